@@ -1,0 +1,3 @@
+#include "transport/TMIDIProxyInOut.h"
+
+TMIDIProxyInOut::~TMIDIProxyInOut() = default;

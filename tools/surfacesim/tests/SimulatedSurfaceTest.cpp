@@ -1,4 +1,5 @@
 #include "surfacesim/SimulatedSurface.h"
+#include "surfacesim/SurfacePort.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +94,15 @@ TEST(SimulatedSurface, SendsKeysFadersAndEncodersAsTheHardwareDoes)
         {0xB0, 16, 0x01}, {0xB0, 16, 0x01},
     };
     EXPECT_EQ(sent, expected);
+}
+
+TEST(SimulatedSurface, TakesTheEditorsMessagesThroughItsPortObject)
+{
+    SimulatedSurface s(wiring());
+    surfacesim::SurfacePort port(s);
+    TMIDIProxyInOut& out = port;
+    const std::uint8_t led[] = {0x90, 0x10, 0x7F};
+    EXPECT_TRUE(out.outputData(3, led));
+    EXPECT_TRUE(s.ledOn(0));
+    EXPECT_EQ(s.received().size(), 1u);
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// One stored entry of a parsed definition file.
+struct CIniEntry
+{
+    int line = 0;       // line counter of the line that produced the entry (first line is 1)
+    std::string value;  // value text, 8-bit; empty for a section entry
+};
+
+// A parsed definition file: ini-style sections and key=value lines, read as 8-bit text.
+//
+// Stored key texts (S a section name with its brackets, K a key, n and m counting from 1):
+//   S          the end of the first section named S; its line is one past the section's last line
+//   "[n]" S    the end of the (n+1)-th section named S
+//   S K        the first occurrence of K in section S (S is the stored, possibly numbered name)
+//   m S K      the (m+1)-th occurrence of K in that section
+// Keys and names are case-sensitive and nothing is trimmed. A value ends at the first TAB, ';',
+// CR or LF after the '='; the line end is never part of a value, so CRLF and plain LF files read
+// alike.
+class CIniFileData
+{
+public:
+    explicit CIniFileData(const QString& fileName);
+
+    // Whether the file could be opened and was read.
+    bool isParsed() const { return m_parsed; }
+
+    // Reads the file; false when it cannot be opened. The name is resolved without regard to case
+    // when it does not exist as given.
+    bool parse(const QString& fileName);
+
+    // section and after are plain names without brackets; after may be null or empty. Selects the
+    // first section named section, or with after the first one that ends at or after the end of
+    // the first section named after. 1 with its stored name in *out, else 0.
+    int findSection(const char* section, const char* after, std::string* out) const;
+
+    // The value of key in the stored section; index -1 or 0 reads the first occurrence, index n
+    // the (n+1)-th, or the last one when the key occurs fewer times. 1, or 0 when missing (also
+    // for an index below -1).
+    int getValue(std::string_view section, std::string_view key, std::string* out, int index) const;
+
+    // getValue, then the value as a base-10 integer (white space around it allowed); a value that
+    // is not a number gives 0 and still 1.
+    int getValueInt(std::string_view section, std::string_view key, int* out, int index) const;
+
+    // The entry stored under the exact key text, or null.
+    const CIniEntry* entry(std::string_view storedKey) const;
+
+    // A value string as getInt reads it.
+    static int toInt(std::string_view value);
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    void store(std::string key, int line, std::string value);
+    const CIniEntry* valueEntry(std::string_view section, std::string_view key, int index) const;
+
+    std::unordered_map<std::string, CIniEntry, Hash, std::equal_to<>> m_entries;
+    bool m_parsed = false;
+};
+
+// The process-wide cache of parsed files, keyed by the exact path text given. A file is read at
+// most once per process: a file that could not be opened stays missing (null) and a parsed file
+// is never read again. Safe to call from several threads.
+const CIniFileData* findIniFileData(const QString& fileName);

@@ -1,0 +1,196 @@
+#include "model/CIniFileData.h"
+
+#include "model/CDataFolder.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <mutex>
+
+namespace {
+
+// A line longer than this arrives as several pieces, each handled as a line of its own.
+constexpr size_t kPieceLength = 511;
+
+} // namespace
+
+CIniFileData::CIniFileData(const QString& fileName)
+{
+    m_parsed = parse(fileName);
+}
+
+void CIniFileData::store(std::string key, int line, std::string value)
+{
+    m_entries.try_emplace(std::move(key), CIniEntry{line, std::move(value)});
+}
+
+bool CIniFileData::parse(const QString& fileName)
+{
+    QFile file(CDataFolder::resolve(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    const std::string_view text(content.constData(), size_t(content.size()));
+
+    // Repeated section names and keys get the next free number; counting them here keeps a file
+    // with many repeats linear instead of probing every number again.
+    std::unordered_map<std::string, int> sectionRepeats;
+    std::unordered_map<std::string, int> keyRepeats;
+    std::string current;
+    int line = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const std::string_view rest = text.substr(pos, kPieceLength);
+        const size_t lf = rest.find('\n');
+        const std::string_view piece = rest.substr(0, lf == std::string_view::npos ? rest.size() : lf + 1);
+        pos += piece.size();
+        ++line;
+
+        const size_t open = piece.find('[');
+        const size_t close = piece.find(']');
+        const size_t comment = piece.find(';');
+        // A '[' after the ']' would make a name of negative length: such a line is no header.
+        if (open != std::string_view::npos && close != std::string_view::npos && open < close
+            && (comment == std::string_view::npos || comment > close)) {
+            if (!current.empty())
+                store(current, line, std::string());
+            std::string name(piece.substr(open, close - open + 1));
+            int& repeats = sectionRepeats[name];
+            current = repeats == 0 ? name : "[" + std::to_string(repeats) + "]" + name;
+            ++repeats;
+            continue;
+        }
+        if (current.empty())
+            continue;
+        const size_t equals = piece.find('=');
+        if (equals == std::string_view::npos || equals == 0)
+            continue;
+        if (comment != std::string_view::npos && comment < equals)
+            continue;
+        // The value ends at the first TAB, ';' or line end; when a TAB or ';' already occurs in
+        // the key part, only the line end ends it.
+        const std::string_view lineText = piece.substr(0, std::min(piece.find_first_of("\r\n"), piece.size()));
+        const size_t end = lineText.find_first_of("\t;");
+        const size_t valueEnd = (end != std::string_view::npos && end > equals) ? end : lineText.size();
+        const size_t valueStart = std::min(equals + 1, lineText.size());
+        std::string value(lineText.substr(valueStart, valueEnd > valueStart ? valueEnd - valueStart : 0));
+
+        std::string key = current;
+        key.append(piece.substr(0, equals));
+        if (m_entries.find(key) == m_entries.end()) {
+            store(std::move(key), line, std::move(value));
+            continue;
+        }
+        int& repeats = keyRepeats[key];
+        std::string numbered;
+        do {
+            numbered = std::to_string(++repeats) + key;
+        } while (m_entries.find(numbered) != m_entries.end());
+        store(std::move(numbered), line, std::move(value));
+    }
+    if (!current.empty())
+        store(current, line, std::string());
+    return true;
+}
+
+const CIniEntry* CIniFileData::entry(std::string_view storedKey) const
+{
+    const auto it = m_entries.find(storedKey);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+int CIniFileData::findSection(const char* section, const char* after, std::string* out) const
+{
+    if (!section)
+        return 0;
+    const std::string name = std::string("[") + section + "]";
+    if (!after || !*after) {
+        if (!entry(name))
+            return 0;
+        *out = name;
+        return 1;
+    }
+    const CIniEntry* afterEntry = entry(std::string("[") + after + "]");
+    if (!afterEntry)
+        return 0;
+    for (int n = 0;; ++n) {
+        const std::string candidate = n == 0 ? name : "[" + std::to_string(n) + "]" + name;
+        const CIniEntry* e = entry(candidate);
+        if (!e)
+            return 0;
+        if (e->line >= afterEntry->line) {
+            *out = candidate;
+            return 1;
+        }
+    }
+}
+
+const CIniEntry* CIniFileData::valueEntry(std::string_view section, std::string_view key, int index) const
+{
+    if (index == -1)
+        index = 0;
+    if (index < 0)
+        return nullptr;
+    std::string base;
+    base.reserve(section.size() + key.size() + 12);
+    base.append(section).append(key);
+    if (index == 0)
+        return entry(base);
+    std::string candidate;
+    for (int n = index; n > 0; --n) {
+        candidate = std::to_string(n);
+        candidate.append(base);
+        if (const CIniEntry* e = entry(candidate))
+            return e;
+    }
+    return entry(base);
+}
+
+int CIniFileData::getValue(std::string_view section, std::string_view key, std::string* out, int index) const
+{
+    const CIniEntry* e = valueEntry(section, key, index);
+    if (!e)
+        return 0;
+    *out = e->value;
+    return 1;
+}
+
+int CIniFileData::toInt(std::string_view value)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!value.empty() && isSpace(value.front()))
+        value.remove_prefix(1);
+    while (!value.empty() && isSpace(value.back()))
+        value.remove_suffix(1);
+    if (value.size() > 1 && value.front() == '+' && value[1] != '-')
+        value.remove_prefix(1);
+    int result = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), result);
+    return (ec == std::errc() && end == value.data() + value.size()) ? result : 0;
+}
+
+int CIniFileData::getValueInt(std::string_view section, std::string_view key, int* out, int index) const
+{
+    const CIniEntry* e = valueEntry(section, key, index);
+    if (!e)
+        return 0;
+    *out = toInt(e->value);
+    return 1;
+}
+
+const CIniFileData* findIniFileData(const QString& fileName)
+{
+    // Entries are never removed, so the parsed files stay valid until the library is unloaded.
+    static std::mutex lock;
+    static std::map<QString, std::unique_ptr<CIniFileData>> cache;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto it = cache.find(fileName);
+    if (it != cache.end())
+        return it->second.get();
+    auto data = std::make_unique<CIniFileData>(fileName);
+    if (!data->isParsed())
+        data.reset();
+    return cache.emplace(fileName, std::move(data)).first->second.get();
+}

@@ -1,0 +1,155 @@
+#include "model/CIniFileJob.h"
+
+#include "model/CIniFileData.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void copyBounded(const std::string& text, char* out, int outSize)
+{
+    if (outSize < 1)
+        return;
+    const size_t n = std::min(text.size(), size_t(outSize - 1));
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+// "%d" and "%x" read an int: digits up to the first other character; out-of-range values wrap
+// as the 32-bit conversion does instead of being undefined.
+int scanNumber(const std::string& token, int base)
+{
+    if (token.empty())
+        return 0;
+    errno = 0;
+    const long long value = std::strtoll(token.c_str(), nullptr, base);
+    if (errno == ERANGE)
+        return value < 0 ? INT_MIN : -1;
+    return int(static_cast<unsigned long long>(value) & 0xFFFFFFFFull);
+}
+
+} // namespace
+
+CIniFileJob::CIniFileJob(const QString& fileName)
+    : m_data(findIniFileData(fileName))
+    , m_fileName(fileName)
+{
+}
+
+CIniFileJob::CIniFileJob(const CIniFileData* data)
+    : m_data(data)
+{
+}
+
+CIniFileJob::~CIniFileJob() = default;
+
+int CIniFileJob::setSection(const char* section, const char* after)
+{
+    m_section.clear();
+    if (!m_data)
+        return 0;
+    return m_data->findSection(section, after, &m_section);
+}
+
+int CIniFileJob::getString(const char* key, char* out, int outSize, int index)
+{
+    std::string value;
+    if (!m_data || !key || !m_data->getValue(m_section, key, &value, index))
+        return 0;
+    copyBounded(value, out, outSize);
+    return 1;
+}
+
+int CIniFileJob::getString(const char* key, QString* out, int index)
+{
+    std::string value;
+    if (!m_data || !key || !m_data->getValue(m_section, key, &value, index))
+        return 0;
+    *out = QString::fromLatin1(value.data(), qsizetype(value.size()));
+    return 1;
+}
+
+int CIniFileJob::getInt(const char* key, int* out, int index)
+{
+    if (!m_data || !key)
+        return 0;
+    return m_data->getValueInt(m_section, key, out, index);
+}
+
+void CIniFileJob::startScan(const char* text, const char* delimiters)
+{
+    m_text = text ? text : "";
+    m_scanPos = 0;
+    std::fill(std::begin(m_delimiter), std::end(m_delimiter), false);
+    for (const char* d = delimiters ? delimiters : ""; *d; ++d)
+        m_delimiter[static_cast<unsigned char>(*d)] = true;
+}
+
+bool CIniFileJob::nextToken(std::string* out)
+{
+    const auto isDelimiter = [this](char c) { return m_delimiter[static_cast<unsigned char>(c)]; };
+    while (m_scanPos < m_text.size() && isDelimiter(m_text[m_scanPos]))
+        ++m_scanPos;
+    const size_t start = m_scanPos;
+    while (m_scanPos < m_text.size() && !isDelimiter(m_text[m_scanPos]))
+        ++m_scanPos;
+    out->assign(m_text, start, m_scanPos - start);
+    return m_scanPos > start;
+}
+
+const char* CIniFileJob::getFirstToken(const char* text, const char* delimiters, char* out, int outSize)
+{
+    startScan(text, delimiters);
+    return getNextToken(out, outSize);
+}
+
+const char* CIniFileJob::getNextToken(char* out, int outSize)
+{
+    std::string token;
+    const bool found = nextToken(&token);
+    copyBounded(token, out, outSize);
+    return found ? out : nullptr;
+}
+
+void CIniFileJob::getFirstTokenString(const char* text, const char* delimiters, QString& out)
+{
+    startScan(text, delimiters);
+    getNextTokenString(out);
+}
+
+void CIniFileJob::getNextTokenString(QString& out)
+{
+    std::string token;
+    nextToken(&token);
+    out = QString::fromLatin1(token.data(), qsizetype(token.size()));
+}
+
+int CIniFileJob::getFirstTokenInt(const char* text, const char* delimiters)
+{
+    startScan(text, delimiters);
+    return getNextTokenInt();
+}
+
+int CIniFileJob::getNextTokenInt()
+{
+    std::string token;
+    nextToken(&token);
+    return scanNumber(token, 10);
+}
+
+int CIniFileJob::getFirstTokenHex(const char* text, const char* delimiters)
+{
+    startScan(text, delimiters);
+    return getNextTokenHex();
+}
+
+int CIniFileJob::getNextTokenHex()
+{
+    std::string token;
+    nextToken(&token);
+    return scanNumber(token, 16);
+}

@@ -1,0 +1,205 @@
+#include "model/CIniFileData.h"
+#include "model/CIniFileJob.h"
+
+#include "testsupport/TestFolders.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const QString kFixtures = QStringLiteral(VELA_MODEL_FIXTURES);
+
+QString writeFile(const QString& name, const QByteArray& content)
+{
+    const QString path = testsupport::freshFolder(QStringLiteral("ini")) + "/" + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return path;
+}
+
+std::string valueOf(CIniFileJob& job, const char* key, int index = -1)
+{
+    char out[CIniFileJob::ValueBufferSize] = "untouched";
+    return job.getString(key, out, sizeof out, index) ? std::string(out) : std::string("<missing>");
+}
+
+struct LineCase
+{
+    const char* key;
+    int index;
+    const char* expected;
+};
+
+} // namespace
+
+TEST(IniFileJob, ReadsKeysExactlyAsWritten)
+{
+    const LineCase cases[] = {
+        {"key ", -1, " value"},   // nothing is trimmed
+        {"key", -1, "<missing>"},
+        {"a", -1, "1 "},          // the value ends at ';', the blank before it stays
+        {"b", -1, "x"},           // and at a TAB
+        {"c", -1, ""},
+        {"h", -1, "1"},           // "h=1;[x]" is a key, not a header
+        {"g", -1, "<missing>"},   // ";g=1" is a comment
+        {";g", -1, "<missing>"},
+        {"v", -1, "first"},
+        {"v", 0, "first"},
+        {"v", 1, "second"},
+        {"v", 2, "third"},
+        {"v", 5, "third"},        // past the last occurrence reads the last one
+        {"v", -2, "<missing>"},
+        {"x", -1, "<missing>"},   // "x=[7]" is the header of section [7]
+        {"after", -1, "<missing>"},
+    };
+    CIniFileJob job(kFixtures + "/lines.tpm");
+    ASSERT_TRUE(job.isOpen());
+    ASSERT_EQ(job.setSection("lines"), 1);
+    for (const LineCase& c : cases)
+        EXPECT_EQ(valueOf(job, c.key, c.index), c.expected) << c.key << " " << c.index;
+
+    ASSERT_EQ(job.setSection("7"), 1);
+    EXPECT_EQ(valueOf(job, "after"), "seven");
+    EXPECT_EQ(job.setSection("old"), 0);
+    EXPECT_EQ(findIniFileData(kFixtures + "/lines.tpm")->entry("a"), nullptr); // key before any section
+}
+
+TEST(IniFileJob, GetIntConvertsDecimalOrStoresZero)
+{
+    CIniFileJob job(kFixtures + "/lines.tpm");
+    ASSERT_EQ(job.setSection("lines"), 1);
+    const struct { const char* key; int expected; } cases[] = {{"e", 7}, {"c", 0}, {"f", 0}, {"a", 1}};
+    for (const auto& c : cases) {
+        int value = -99;
+        EXPECT_EQ(job.getInt(c.key, &value), 1) << c.key;
+        EXPECT_EQ(value, c.expected) << c.key;
+    }
+    int untouched = -99;
+    EXPECT_EQ(job.getInt("missing", &untouched), 0);
+    EXPECT_EQ(untouched, -99);
+}
+
+TEST(IniFileJob, SelectsRepeatedSectionsByNumberAndByPredecessor)
+{
+    CIniFileJob job(kFixtures + "/sections.tpm");
+    ASSERT_EQ(job.setSection("part"), 1);
+    EXPECT_EQ(job.currentSection(), "[part]");
+    EXPECT_EQ(valueOf(job, "n"), "0");
+
+    ASSERT_EQ(job.setSection("part", "list"), 1);
+    EXPECT_EQ(job.currentSection(), "[1][part]");
+    EXPECT_EQ(valueOf(job, "n"), "1");
+
+    ASSERT_EQ(job.setSection("part", "part"), 1); // a section counts as following itself
+    EXPECT_EQ(job.currentSection(), "[part]");
+
+    // A section's entry carries the line that ends it: the next header, or the last line.
+    const CIniFileData* data = findIniFileData(kFixtures + "/sections.tpm");
+    EXPECT_EQ(data->entry("[part]")->line, 3);
+    EXPECT_EQ(data->entry("[2][part]")->line, 8);
+
+    EXPECT_EQ(job.setSection("part", "nothing"), 0);
+    EXPECT_TRUE(job.currentSection().empty());
+    EXPECT_EQ(valueOf(job, "n"), "<missing>"); // no key is found after a failed selection
+}
+
+TEST(IniFileJob, LineEndsNeverBecomePartOfAValue)
+{
+    const struct { const char* name; QByteArray content; const char* key; const char* expected; } cases[] = {
+        {"crlf.tpm", "[s]\r\nk=v\r\n", "k", "v"},
+        {"lf.tpm", "[s]\nk=v\n", "k", "v"},
+        {"noend.tpm", "[s]\nk=v", "k", "v"},
+        {"tabkey.tpm", "[s]\na\tb=x\ty\n", "a\tb", "x\ty"}, // a TAB in the key: only the line end ends it
+        {"headerorder.tpm", "[s]\na]b[c=1\n", "a]b[c", "1"}, // ']' before '[' is no header
+    };
+    for (const auto& c : cases) {
+        CIniFileJob job(writeFile(c.name, c.content));
+        ASSERT_EQ(job.setSection("s"), 1) << c.name;
+        EXPECT_EQ(valueOf(job, c.key), c.expected) << c.name;
+    }
+}
+
+TEST(IniFileJob, LongLineContinuesAsALineOfItsOwn)
+{
+    // 511 bytes make one line piece; the rest of the line is parsed as the next line.
+    const QByteArray line = "k=" + QByteArray(509, 'a') + "m=5\n";
+    const QString path = writeFile("long.tpm", "[s]\n" + line);
+    CIniFileJob job(path);
+    ASSERT_EQ(job.setSection("s"), 1);
+    EXPECT_EQ(valueOf(job, "k"), std::string(509, 'a'));
+    EXPECT_EQ(valueOf(job, "m"), "5");
+    EXPECT_EQ(findIniFileData(path)->entry("[s]m")->line, 3);
+}
+
+TEST(IniFileJob, CopiesAreBoundedByTheBuffer)
+{
+    CIniFileJob job(writeFile("bounded.tpm", "[s]\nk=0123456789abcdef\n"));
+    ASSERT_EQ(job.setSection("s"), 1);
+    char out[8];
+    ASSERT_EQ(job.getString("k", out, sizeof out), 1);
+    EXPECT_STREQ(out, "0123456");
+    ASSERT_TRUE(job.getFirstToken("abcdefghijkl", ",", out, sizeof out));
+    EXPECT_STREQ(out, "abcdefg");
+}
+
+TEST(IniFileJob, TokenScansSkipEmptyFields)
+{
+    CIniFileJob job(static_cast<const CIniFileData*>(nullptr));
+    char out[CIniFileJob::ValueBufferSize];
+    ASSERT_TRUE(job.getFirstToken("a,,b\tc", CIniFileJob::RowDelimiters, out, sizeof out));
+    EXPECT_STREQ(out, "a");
+    EXPECT_STREQ(job.getNextToken(out, sizeof out), "b");
+    EXPECT_STREQ(job.getNextToken(out, sizeof out), "c");
+    EXPECT_EQ(job.getNextToken(out, sizeof out), nullptr);
+    EXPECT_STREQ(out, "");
+
+    EXPECT_EQ(job.getFirstTokenInt(" -12x, 7", ","), -12);
+    EXPECT_EQ(job.getNextTokenInt(), 7);
+    EXPECT_EQ(job.getNextTokenInt(), 0);
+    EXPECT_EQ(job.getFirstTokenHex("7F,ff,zz", ","), 0x7F);
+    EXPECT_EQ(job.getNextTokenHex(), 0xFF);
+    EXPECT_EQ(job.getNextTokenHex(), 0);
+
+    // Texts longer than any fixed scan buffer are split whole.
+    const std::string longText = std::string(400, 'n') + ",tail";
+    QString token;
+    job.getFirstTokenString(longText.c_str(), ",", token);
+    EXPECT_EQ(token.size(), 400);
+    job.getNextTokenString(token);
+    EXPECT_EQ(token, "tail");
+}
+
+TEST(IniFileCache, ReadsAFileOnceAndRemembersMissingFiles)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("cache"));
+    const QString missing = folder + "/later.tpm";
+    CIniFileJob before(missing);
+    EXPECT_FALSE(before.isOpen());
+    char out[4] = "abc";
+    EXPECT_EQ(before.setSection("s"), 0);
+    EXPECT_EQ(before.getString("k", out, sizeof out), 0);
+    EXPECT_STREQ(out, "abc");
+
+    QFile file(missing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[s]\nk=1\n");
+    file.close();
+    EXPECT_FALSE(CIniFileJob(missing).isOpen()); // a failed file is not retried
+
+    const QString present = writeFile("present.tpm", "[s]\nk=1\n");
+    CIniFileJob first(present);
+    ASSERT_EQ(first.setSection("s"), 1);
+    QFile rewrite(present);
+    ASSERT_TRUE(rewrite.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rewrite.write("[s]\nk=2\n");
+    rewrite.close();
+    CIniFileJob second(present);
+    ASSERT_EQ(second.setSection("s"), 1);
+    EXPECT_EQ(valueOf(second, "k"), "1");
+    EXPECT_EQ(findIniFileData(present), findIniFileData(present));
+}

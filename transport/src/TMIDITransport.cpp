@@ -1,0 +1,253 @@
+#include "transport/TMIDITransport.h"
+
+#include "PortText.h"
+#include "TMIDIWakeEvent.h"
+#include "transport/TMIDIEventPushThread.h"
+#include "transport/TMIDIObserverList.h"
+#include "transport/TMIDIPortInfoList.h"
+#include "utilities/OLEString.h"
+
+#include "com/TaskMemory.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using transport_detail::portTextName;
+using transport_detail::portTextNumber;
+
+namespace {
+
+constexpr unsigned char kSysExStart = 0xF0;
+constexpr unsigned char kSysExEnd = 0xF7;
+
+bool isChannelStatus(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xF0;
+}
+
+GUID toGuid(const QUuid& uuid)
+{
+    GUID guid{uuid.data1, uuid.data2, uuid.data3, {}};
+    std::memcpy(guid.Data4, uuid.data4, sizeof guid.Data4);
+    return guid;
+}
+
+int portNumberIn(const TSystemMIDIMap& ports, const QUuid& identity)
+{
+    const auto found = ports.constFind(identity);
+    return found == ports.constEnd() ? 0 : portTextNumber(found.value());
+}
+
+} // namespace
+
+TMIDITransport::TMIDITransport(IMIDIPortAccessor* accessor)
+    : accessor_(accessor)
+    , observers_(std::make_unique<TMIDIObserverList>())
+    , wakeEvent_(std::make_unique<TMIDIWakeEvent>())
+{
+}
+
+TMIDITransport::~TMIDITransport()
+{
+    stopPusherThread();
+}
+
+void TMIDITransport::terminate()
+{
+    terminated_ = true;
+}
+
+unsigned TMIDITransport::AddRef()
+{
+    return ++refCount_;
+}
+
+unsigned TMIDITransport::Release()
+{
+    const unsigned count = --refCount_;
+    if (count == 0) {
+        terminate();
+        delete this;
+    }
+    return count;
+}
+
+void TMIDITransport::registerMIDIobserver(TMIDIReaderRefConInterface* observer)
+{
+    if (observer && !observers_->observers.contains(observer))
+        observers_->observers.append(observer);
+}
+
+void TMIDITransport::doEvent(TMIDIEvent& event)
+{
+    for (TMIDIReaderRefConInterface* observer : observers_->observers)
+        observer->read(static_cast<int>(event.size()), event.constData(), true, false);
+}
+
+int TMIDITransport::midi_msg_length(unsigned char status) const
+{
+    if (status < 0xF0) {
+        static constexpr int byHighNibble[16] = {1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 2, 2, 3, 1};
+        return byHighNibble[status >> 4];
+    }
+    switch (status) {
+    case 0xF2:
+        return 3;
+    case 0xF3:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+void TMIDITransport::deliver(int length, const void* data, bool sysexFlag, bool shortMessage)
+{
+    // Indexed walk: the list is not changed during deliveries, but an observer may re-enter.
+    for (qsizetype i = 0; i < observers_->observers.size() && !terminated(); ++i)
+        observers_->observers[i]->read(length, data, sysexFlag, shortMessage);
+}
+
+int TMIDITransport::read(int length, const void* data, bool sysexFlag, bool /*shortMessage*/)
+{
+    QMutexLocker lock(&readMutex_);
+    if (terminated() || length <= 0 || !data)
+        return length;
+
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const unsigned char first = bytes[0];
+    const bool endsMessage = bytes[length - 1] == kSysExEnd;
+
+    // A channel message may arrive between the chunks of a system-exclusive message; it goes out
+    // at once, flagged as a channel message, and the pending message carries on.
+    if (isChannelStatus(first)) {
+        deliver(length, data, false, true);
+        return length;
+    }
+
+    TMIDIObserverList& state = *observers_;
+    // A new F0 means the end of the pending message was lost: start over with this chunk.
+    if (first == kSysExStart) {
+        state.pending.reset();
+        state.discarding = false;
+    }
+    if (state.discarding) {
+        if (endsMessage)
+            state.discarding = false;
+        return length;
+    }
+
+    const bool mayBegin = !sysexFlag || first == kSysExStart;
+    if (!state.pending && mayBegin && endsMessage) {
+        deliver(length, data, sysexFlag, false);
+        return length;
+    }
+    if (!state.pending) {
+        if (!mayBegin)
+            return length;
+        state.pending = std::make_unique<TMIDIEvent>();
+    }
+    if (state.pending->size() + length > kMaxMessageSize) {
+        state.pending.reset();
+        state.discarding = !endsMessage;
+        return length;
+    }
+    state.pending->append(reinterpret_cast<const char*>(bytes), length);
+    if (endsMessage) {
+        const std::unique_ptr<TMIDIEvent> message = std::move(state.pending);
+        deliver(static_cast<int>(message->size()), message->constData(), sysexFlag, false);
+    }
+    return length;
+}
+
+void TMIDITransport::startPusherThread()
+{
+    if (pusher_)
+        return;
+    pusher_ = new TMIDIEventPushThread(this);
+    pusher_->start(QThread::TimeCriticalPriority);
+}
+
+void TMIDITransport::stopPusherThread()
+{
+    wake();
+    if (!pusher_)
+        return;
+    pusher_->requestStop();
+    wake();
+    pusher_->wait();
+    delete pusher_;
+    pusher_ = nullptr;
+}
+
+void TMIDITransport::wake()
+{
+    wakeEvent_->signal();
+}
+
+void TMIDITransport::waitForWake()
+{
+    wakeEvent_->wait();
+}
+
+QString TMIDITransport::friendlyName(const QUuid& identity) const
+{
+    QString name;
+    if (accessor_) {
+        const TSystemMIDIMap& outputs = accessor_->plugs(true);
+        const TSystemMIDIMap& inputs = accessor_->plugs(false);
+        auto found = outputs.constFind(identity);
+        if (found != outputs.constEnd())
+            name = portTextName(found.value());
+        else if ((found = inputs.constFind(identity)) != inputs.constEnd())
+            name = portTextName(found.value());
+        name.remove(QStringLiteral("<[Inp]>")).remove(QStringLiteral("<[Out]>"));
+    }
+    return name.isEmpty() ? identity.toString() : name;
+}
+
+int TMIDITransport::getInpDescriptorPort(const QUuid& identity) const
+{
+    return accessor_ ? portNumberIn(accessor_->plugs(false), identity) : 0;
+}
+
+int TMIDITransport::getOutDescriptorPort(const QUuid& identity) const
+{
+    return accessor_ ? portNumberIn(accessor_->plugs(true), identity) : 0;
+}
+
+void TMIDITransport::MIDIPorts(IMIDIPortAccessor* accessor, bool output, void* list)
+{
+    auto* portList = static_cast<TMIDIPortInfoList*>(list);
+    if (!portList || portList->ports || !accessor)
+        return;
+
+    // Sorted by the text followed by the identity, in plain UTF-16 order, so that "10;" comes
+    // before "1;" and two queries of the same ports give the same list.
+    struct Entry {
+        QString key;
+        QUuid identity;
+        QString text;
+    };
+    std::vector<Entry> entries;
+    const TSystemMIDIMap& plugs = accessor->plugs(output);
+    for (auto it = plugs.constBegin(); it != plugs.constEnd(); ++it)
+        entries.push_back({it.value() + QStringLiteral("<;>") + it.key().toString(), it.key(), it.value()});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+
+    portList->count = 0;
+    if (entries.empty())
+        return;
+    auto* ports = static_cast<TMIDIPortInfo*>(CoTaskMemAlloc(entries.size() * sizeof(TMIDIPortInfo)));
+    if (!ports)
+        return;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ports[i].number = portTextNumber(entries[i].text);
+        ports[i].identity = toGuid(entries[i].identity);
+        ports[i].name = CreateOLEString(portTextName(entries[i].text));
+    }
+    portList->ports = ports;
+    portList->count = static_cast<std::uint32_t>(entries.size());
+}

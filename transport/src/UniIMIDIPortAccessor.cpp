@@ -1,0 +1,153 @@
+#include "transport/UniIMIDIPortAccessor.h"
+
+#include "PortText.h"
+
+#include "com/Guid.h"
+
+#include <QSet>
+#include <QSettings>
+
+
+using transport_detail::portTextName;
+
+namespace {
+
+QString namesKey(bool output)
+{
+    return output ? QStringLiteral("/preferences/SystemPorts/Output/portNames")
+                  : QStringLiteral("/preferences/SystemPorts/Input/portNames");
+}
+
+QString idsKey(bool output)
+{
+    return output ? QStringLiteral("/preferences/SystemPorts/Output/portIds")
+                  : QStringLiteral("/preferences/SystemPorts/Input/portIds");
+}
+
+QUuid newIdentity()
+{
+    GUID guid{};
+    CoCreateGuid(&guid);
+    return QUuid(guid.Data1, guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2],
+                 guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+}
+
+// The stored identity of each stored port text. The lists come from a file that anyone can edit:
+// an id that is not a uuid, that repeats an earlier one or that is missing counts as absent, so
+// two devices never share an identity.
+QList<QUuid> usableIds(const QStringList& names, const QStringList& ids)
+{
+    QList<QUuid> usable;
+    QSet<QUuid> seen;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QUuid id = i < ids.size() ? QUuid::fromString(ids[i]) : QUuid();
+        if (!id.isNull() && seen.contains(id))
+            id = QUuid();
+        if (!id.isNull())
+            seen.insert(id);
+        usable.append(id);
+    }
+    return usable;
+}
+
+} // namespace
+
+UniIMIDIPortAccessor::UniIMIDIPortAccessor(const QString& domain, const QString& product)
+    : domain_(domain)
+    , product_(product)
+{
+}
+
+UniIMIDIPortAccessor::~UniIMIDIPortAccessor() = default;
+
+void UniIMIDIPortAccessor::init()
+{
+    load(false);
+    load(true);
+}
+
+void UniIMIDIPortAccessor::load(bool output)
+{
+    const QSettings settings(QSettings::UserScope, domain_, product_);
+    const QStringList names = settings.value(namesKey(output)).toStringList();
+    const QList<QUuid> ids = usableIds(names, settings.value(idsKey(output)).toStringList());
+
+    TSystemMIDIMap& map = output ? outputs_ : inputs_;
+    const int devices = numberOfDevices(output);
+    for (int device = 0; device < devices; ++device) {
+        // A device without a name is skipped rather than shortening the count, so the devices
+        // after it keep their numbers and none is lost.
+        const QString name = deviceName(device, output);
+        if (name.isEmpty())
+            continue;
+        const QString text = QStringLiteral("%1;%2").arg(device + 1).arg(name);
+        QUuid identity;
+        for (qsizetype i = 0; i < names.size() && identity.isNull(); ++i) {
+            if (names[i] == text && !map.contains(ids[i]))
+                identity = ids[i];
+        }
+        if (identity.isNull())
+            identity = newIdentity();
+        map.insert(identity, text);
+    }
+}
+
+void UniIMIDIPortAccessor::store(bool output) const
+{
+    QSettings settings(QSettings::UserScope, domain_, product_);
+    QStringList names = settings.value(namesKey(output)).toStringList();
+    QStringList ids = settings.value(idsKey(output)).toStringList();
+    QSet<QUuid> stored;
+    for (const QString& id : ids)
+        stored.insert(QUuid::fromString(id));
+
+    const TSystemMIDIMap& map = output ? outputs_ : inputs_;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (stored.contains(it.key()))
+            continue;
+        names.append(it.value());
+        ids.append(it.key().toString());
+    }
+    settings.setValue(namesKey(output), names);
+    settings.setValue(idsKey(output), ids);
+    settings.sync();
+}
+
+void UniIMIDIPortAccessor::Release()
+{
+    store(false);
+    store(true);
+    delete this;
+}
+
+QUuid UniIMIDIPortAccessor::portIdentity(const QString& name, bool /*output*/)
+{
+    for (const TSystemMIDIMap* map : {&inputs_, &outputs_}) {
+        for (auto it = map->constBegin(); it != map->constEnd(); ++it) {
+            if (portTextName(it.value()) == name)
+                return it.key();
+        }
+    }
+    return QUuid();
+}
+
+QString UniIMIDIPortAccessor::portName(const QUuid& identity)
+{
+    auto found = inputs_.constFind(identity);
+    if (found != inputs_.constEnd())
+        return found.value();
+    found = outputs_.constFind(identity);
+    if (found != outputs_.constEnd())
+        return found.value();
+    return QStringLiteral("<unknown port name>");
+}
+
+int UniIMIDIPortAccessor::numberOfPlugs(bool output)
+{
+    return static_cast<int>(plugs(output).size());
+}
+
+const TSystemMIDIMap& UniIMIDIPortAccessor::plugs(bool output)
+{
+    return output ? outputs_ : inputs_;
+}

@@ -1,0 +1,79 @@
+#include "TransportDoubles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Chunk {
+    QByteArray bytes;
+    bool sysexFlag = true;
+};
+
+struct JoinCase {
+    const char* name;
+    std::vector<Chunk> chunks;
+    std::vector<Delivery> expected;
+    friend void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// A message that starts and then loses its F7 while it grows past the limit; the tail that
+// follows must not surface as a message of its own.
+std::vector<Chunk> oversizeThenTail()
+{
+    QByteArray start(64 * 1024, '\x11');
+    start[0] = '\xF0';
+    std::vector<Chunk> chunks{{start}};
+    for (int i = 0; i < 16; ++i)
+        chunks.push_back({QByteArray(64 * 1024, '\x22')});
+    chunks.push_back({bytes({0x01, 0xF7}), false});
+    chunks.push_back({bytes({0xF0, 0x09, 0xF7})});
+    return chunks;
+}
+
+const JoinCase kCases[] = {
+    {"Whole", {{bytes({0xF0, 0x7D, 0x01, 0xF7})}}, {{bytes({0xF0, 0x7D, 0x01, 0xF7}), true, false}}},
+    {"WholeKeepsItsFlag", {{bytes({0xF0, 0x01, 0xF7}), false}}, {{bytes({0xF0, 0x01, 0xF7}), false, false}}},
+    {"Split", {{bytes({0xF0, 0x7D, 0x01})}, {bytes({0x02, 0x03, 0xF7})}},
+     {{bytes({0xF0, 0x7D, 0x01, 0x02, 0x03, 0xF7}), true, false}}},
+    {"SplitInThree", {{bytes({0xF0})}, {bytes({0x01})}, {bytes({0xF7})}}, {{bytes({0xF0, 0x01, 0xF7}), true, false}}},
+    {"ChannelMessageBetweenChunks",
+     {{bytes({0xF0, 0x7D, 0x01})}, {bytes({0x90, 0x3C, 0x40})}, {bytes({0x02, 0xF7})}},
+     {{bytes({0x90, 0x3C, 0x40}), false, true}, {bytes({0xF0, 0x7D, 0x01, 0x02, 0xF7}), true, false}}},
+    {"IdleDataDroppedWithSysExFlag", {{bytes({0xF8, 0x00, 0x00, 0x00})}, {bytes({0x01, 0xF7})}}, {}},
+    {"IdleDataBeginsWithoutSysExFlag", {{bytes({0xF8, 0x00, 0x00, 0x00}), false}, {bytes({0x01, 0xF7}), false}},
+     {{bytes({0xF8, 0x00, 0x00, 0x00, 0x01, 0xF7}), false, false}}},
+    {"LostF7NewF0Restarts", {{bytes({0xF0, 0x01, 0x02})}, {bytes({0xF0, 0x03})}, {bytes({0x04, 0xF7})}},
+     {{bytes({0xF0, 0x03, 0x04, 0xF7}), true, false}}},
+    {"LostF7WholeMessageAfter", {{bytes({0xF0, 0x01, 0x02})}, {bytes({0xF0, 0x05, 0xF7})}, {bytes({0x06, 0xF7})}},
+     {{bytes({0xF0, 0x05, 0xF7}), true, false}}},
+    {"OversizeDroppedWithItsTail", oversizeThenTail(), {{bytes({0xF0, 0x09, 0xF7}), true, false}}},
+};
+
+class SysExJoin : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(SysExJoin, DeliversWholeMessages)
+{
+    RecordingObserver observer;
+    ChunkTransport transport;
+    transport.registerMIDIobserver(&observer);
+    for (const Chunk& chunk : GetParam().chunks)
+        EXPECT_EQ(transport.feed(chunk.bytes, chunk.sysexFlag), chunk.bytes.size());
+    EXPECT_EQ(observer.deliveries(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, SysExJoin, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SysExJoinLimit, MessageOfExactlyTheLimitIsDelivered)
+{
+    RecordingObserver observer;
+    ChunkTransport transport;
+    transport.registerMIDIobserver(&observer);
+    transport.feed(bytes({0xF0}));
+    transport.feed(QByteArray(TMIDITransport::kMaxMessageSize - 2, '\x33'));
+    transport.feed(bytes({0xF7}));
+    ASSERT_EQ(observer.deliveries().size(), 1u);
+    EXPECT_EQ(observer.deliveries()[0].bytes.size(), TMIDITransport::kMaxMessageSize);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#pragma once
+// Test doubles of the transport's collaborators: an observer that records what it was handed,
+// a transport without a driver whose chunk entry is open to the test, and a port accessor over a
+// list of device names.
+
+#include "transport/TMIDITransport.h"
+#include "transport/UniIMIDIPortAccessor.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+#include <mutex>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray& data, std::ostream* os)
+{
+    *os << (data.size() > 32 ? data.left(32).toHex(' ').toStdString() + " ... (" + std::to_string(data.size()) + " bytes)"
+                             : data.toHex(' ').toStdString());
+}
+
+struct Delivery {
+    QByteArray bytes;
+    bool sysexFlag;
+    bool shortMessage;
+    bool operator==(const Delivery&) const = default;
+    friend void PrintTo(const Delivery& d, std::ostream* os)
+    {
+        PrintTo(d.bytes, os);
+        *os << (d.sysexFlag ? " sysex" : "") << (d.shortMessage ? " short" : "");
+    }
+};
+
+class RecordingObserver : public TMIDIReaderRefConInterface {
+public:
+    int read(int length, const void* data, bool sysexFlag, bool shortMessage) override
+    {
+        std::lock_guard lock(mutex_);
+        deliveries_.push_back({QByteArray(static_cast<const char*>(data), length), sysexFlag, shortMessage});
+        return length;
+    }
+
+    std::vector<Delivery> deliveries() const
+    {
+        std::lock_guard lock(mutex_);
+        return deliveries_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Delivery> deliveries_;
+};
+
+class ChunkTransport : public TMIDITransport {
+public:
+    explicit ChunkTransport(IMIDIPortAccessor* accessor = nullptr) : TMIDITransport(accessor) {}
+    ~ChunkTransport() override = default;
+
+    int feed(const QByteArray& chunk, bool sysexFlag = true)
+    {
+        return read(static_cast<int>(chunk.size()), chunk.constData(), sysexFlag, false);
+    }
+
+    int numberOfInputs() const override { return 0; }
+    int numberOfOutputs() const override { return 0; }
+    QUuid getInpPortDescriptor(int) const override { return {}; }
+    QUuid getOutPortDescriptor(int) const override { return {}; }
+    void* openInput(int) override { return nullptr; }
+    int closeInput() override { return -1; }
+    void* openOutput(int) override { return nullptr; }
+    int closeOutput() override { return -1; }
+    bool outputData(int, const void*) override { return false; }
+};
+
+// The devices of one run: names with their direction markers, "" for a device without a name.
+class ListedPortAccessor : public UniIMIDIPortAccessor {
+public:
+    ListedPortAccessor(const QString& product, QStringList inputs, QStringList outputs)
+        : UniIMIDIPortAccessor(QStringLiteral("vela-tests"), product)
+        , inputs_(std::move(inputs))
+        , outputs_(std::move(outputs))
+    {
+        init();
+    }
+
+protected:
+    QString deviceName(int device, bool output) override { return (output ? outputs_ : inputs_).value(device); }
+    int numberOfDevices(bool output) override { return static_cast<int>((output ? outputs_ : inputs_).size()); }
+
+private:
+    QStringList inputs_;
+    QStringList outputs_;
+};
+
+inline QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(static_cast<char>(v));
+    return out;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "model/CDispStyle.h"
+
+struct BLK;
+class CEditorBlk;
+
+// Identity of one plug-in board type, as a board file declares it.
+struct PLUGIN_BOARD_DATA {
+    QString Name;
+    unsigned char MSB = 0;
+    unsigned char LSB = 0;
+    unsigned char ProductNo = 0;
+    QString filePath;
+    QString VoiceFile;
+};
+
+// What the parameter maps need of the plug-in board reader (the boards of the "PlugIn" folder).
+class IPlugInBoards {
+public:
+    virtual ~IPlugInBoards() = default;
+
+    virtual int load(const QString& definitionFolder, CEditorBlk* blocks) = 0;
+    virtual int boardCount() const = 0;
+    // -1 deselects; any other index must be below boardCount().
+    virtual void setCurrentBoard(int board) = 0;
+    // The board's blocks; empty for an index out of range.
+    virtual QList<BLK*> getBoardBlocks(int board) = 0;
+    // Replaces *block by the current board's block of the same Name, if any.
+    virtual void substituteBlock(BLK* block) const = 0;
+    virtual int getDispStyle(int index, DSOBJ* out) const = 0;
+    virtual int getBoardInfo(int board, PLUGIN_BOARD_DATA* out) const = 0;
+    virtual int boardMemorySize() const = 0;
+    virtual bool getBoardMemory(QByteArray* out) const = 0;
+    virtual bool setBoardMemory(const QByteArray* in) = 0;
+};

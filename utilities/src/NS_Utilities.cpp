@@ -1,5 +1,10 @@
 #include "utilities/NS_Utilities.h"
 
+#include "utilities/Prompt.h"
+#include "win32/Keyboard.h"
+#include "win32/Shell.h"
+#include "win32/WindowCount.h"
+
 #include <QApplication>
 #include <QThread>
 #include <QWidget>
@@ -49,6 +54,71 @@ void enumDirectory(QDir& folder, QStringList& files, bool recursive)
         QDir sub(path + '/', QString(), QDir::IgnoreCase, QDir::AllEntries);
         enumDirectory(sub, files, recursive);
     }
+}
+
+int modifierState()
+{
+    BYTE keys[256];
+    win32::keyboardState(keys);
+    int state = NoButton;
+    if (keys[VK_SHIFT] & 0x80)
+        state |= ShiftButton;
+    if (keys[VK_CONTROL] & 0x80)
+        state |= ControlButton;
+    if (keys[VK_MENU] & 0x80)
+        state |= AltButton;
+    return state;
+}
+
+QString moduleLocation(HINSTANCE module)
+{
+    return win32::moduleFileName(module);
+}
+
+bool LaunchHelpSystem(const QString& path, QWidget*)
+{
+    // A cut path could name a different file, so a long one is refused.
+    if (path.size() > kMaxDocumentPath)
+        return false;
+    return win32::openDocument(QDir::toNativeSeparators(path));
+}
+
+namespace {
+
+// Only a plain name may be joined to the module's folder: nothing that leaves it.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && !name.contains(QLatin1String(".."))
+        && !name.contains(QChar(0));
+}
+
+} // namespace
+
+void ShowHelpDocumentation(const QString& caption, QWidget* parent, const QString& document, HINSTANCE module)
+{
+    QString path;
+    const QString modulePath = moduleLocation(module);
+    if (isPlainFileName(document) && !modulePath.isEmpty())
+        path = QFileInfo(modulePath).absoluteDir().filePath(document);
+    if (!path.isNull() && LaunchHelpSystem(path, nullptr))
+        return;
+    const QString shown = path.isNull() ? document : path;
+    showMessage(parent, PromptIcon::Warning, caption,
+                QCoreApplication::translate("NS_Utilities",
+                                            "Failed to load \"%1\" help document.\r\nPlease try re-installing the package.")
+                    .arg(shown));
+}
+
+QWidget* checkForSystemLimit(QWidget* widget, const char* caption, bool silent)
+{
+    if (!mainThreadRunning() || win32::desktopWindowCount() <= kWindowLimit)
+        return widget;
+    delete widget;
+    if (!silent)
+        showMessage(nullptr, PromptIcon::Warning, QString::fromUtf8(caption),
+                    QStringLiteral("No more editor windows can be opened at this time.\n\n"
+                                   "Please try closing other windows, and try again."));
+    return nullptr;
 }
 
 } // namespace NS_Utilities

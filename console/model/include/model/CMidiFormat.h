@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/MidiFormatRecords.h"
+
+#include <QString>
+
+#include <vector>
+
+// A map's table of MIDI message templates, read from its definition file: the message sets
+// ("midi_format"), the template list ("midi_format_list") and one section per template.
+//
+// The table is checked as it is read: every template index of a set names a template, and every
+// template's bytes and positions fit inside the shortest message built from it, so the builder
+// never writes outside a message.
+class CMidiFormat
+{
+public:
+    CMidiFormat() = default;
+    virtual ~CMidiFormat();
+
+    CMidiFormat(const CMidiFormat&) = delete;
+    CMidiFormat& operator=(const CMidiFormat&) = delete;
+
+    // Replaces the table: 1 when every section and required key was read and fits; 0 otherwise
+    // (what was read before the failure stays until the next load or clear).
+    int load(const QString& path);
+    void clear();
+
+    const QString& path() const { return m_path; }
+    int typeCount() const { return int(m_types.size()); }
+    int formatCount() const { return int(m_formats.size()); }
+
+    // Copies of a message set or template; false (out untouched) for an index outside the table.
+    bool getType(MIDI_TYPE* out, int midi) const;
+    bool getFormat(MIDI_FRMT* out, int index) const;
+    // The same without a copy; null outside the table.
+    const MIDI_TYPE* type(int midi) const;
+    const MIDI_FRMT* format(int index) const;
+    // The parameter-change template of set midi: its template, or null outside the table.
+    const MIDI_FRMT* paramFormat(int midi) const;
+
+    // adrsLen of the parameter-change template of set midi; 0 for a set outside the table.
+    int getAddressLength(int midi) const;
+
+private:
+    std::vector<MIDI_TYPE> m_types;
+    std::vector<MIDI_FRMT> m_formats;
+    QString m_path;
+};

@@ -169,6 +169,17 @@ void TDocuSaveLoad::showCritical(QWidget* parent, const QString& text)
     showMessage(parent, PromptIcon::Critical, caption(parent, DSL_moduleName()), text);
 }
 
+void TDocuSaveLoad::settle(HRESULT result, int extensionIndex, const QString& path)
+{
+    if (result != S_OK) {
+        DSL_setDocumentDirty(true);
+        DSL_setDocumentSaved(false);
+    } else if (extensionIndex == 0) {
+        m_path = path;
+        DSL_updateDocumentStatus(m_path);
+    }
+}
+
 HRESULT TDocuSaveLoad::DSL_discardCurrentDocument(QWidget* parent, int)
 {
     parent = dialogParent(parent);
@@ -236,14 +247,9 @@ HRESULT TDocuSaveLoad::DSL_save(QWidget* parent, int)
         showCritical(parent, tr("Could not write '%1': %2").arg(name, file.errorString()));
         result = E_FAIL;
     }
-    if (result != S_OK) {
+    if (result != S_OK)
         file.cancelWriting();
-        DSL_setDocumentDirty(true);
-        DSL_setDocumentSaved(false);
-    } else if (index == 0) {
-        m_path = name;
-        DSL_updateDocumentStatus(m_path);
-    }
+    settle(result, index, name);
     return result;
 }
 
@@ -305,13 +311,7 @@ HRESULT TDocuSaveLoad::DSL_load(QWidget* parent, int kind)
         result = E_FAIL;
     }
     file.close();
-    if (result != S_OK) {
-        DSL_setDocumentSaved(false);
-        DSL_setDocumentDirty(true);
-    } else if (index == 0) {
-        m_path = name;
-        DSL_updateDocumentStatus(m_path);
-    }
+    settle(result, index, name);
     return result;
 }
 

@@ -88,6 +88,9 @@ private:
     QWidget* dialogParent(QWidget* parent);
     QString caption(QWidget* parent, const QString& fallback) const;
     void showCritical(QWidget* parent, const QString& text);
+    // After a save or load: a failure leaves the document dirty and without a file; a success in
+    // the main format gives it `path`.
+    void settle(HRESULT result, int extensionIndex, const QString& path);
 
     // Other threads read the flags.
     std::atomic<bool> m_dirty{false};

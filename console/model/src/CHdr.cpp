@@ -1,5 +1,6 @@
 #include "model/CHdr.h"
 
+#include "DefinitionReading.h"
 #include "DefinitionRow.h"
 #include "model/CIniFileJob.h"
 
@@ -37,18 +38,10 @@ int CHdr::load(const QString& path)
 {
     m_path = path;
     CIniFileJob ini(path);
-    if (!ini.isOpen() || !ini.setSection("LibHdrTplList"))
+    QList<QByteArray> names;
+    if (!ini.isOpen() || !definition::readSectionNames(ini, "LibHdrTplList", &names))
         return ini.error();
-    int count = 0;
-    if (!ini.getInt("size", &count) || count < 0)
-        return ini.error();
-    std::vector<QByteArray> names;
     char value[kBuf];
-    for (int t = 0; t < count; ++t) {
-        if (!ini.getString(QByteArray::number(t).constData(), value, kBuf) || !fitsNameSlot(value))
-            return ini.error();
-        names.emplace_back(value);
-    }
     m_templates.clear();
     for (const QByteArray& name : names) {
         if (!ini.setSection(name.constData()))

@@ -2,6 +2,8 @@
 
 #include "model/ByteUtils.h"
 
+#include <cstring>
+
 bool hexField(const char* token, int len, QByteArray* out)
 {
     if (len < 0 || std::strlen(token) < static_cast<size_t>(len) * 2)

@@ -1,6 +1,6 @@
 #include "model/CHdr.h"
 
-#include "VoiceFixtures.h"
+#include "DefinitionText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ size=1
 TEST(HdrTest, ReadsEveryItemOfEveryTemplate)
 {
     CHdr hdr;
-    ASSERT_EQ(hdr.load(writeFixture("hdr-good", "map.tpm", kTemplates)), 1);
+    ASSERT_EQ(hdr.load(writeDefinition(kTemplates)), 1);
     EXPECT_EQ(hdr.itemCount(0), 3);
     EXPECT_EQ(hdr.itemCount(1), 1);
     EXPECT_EQ(hdr.itemCount(2), 0);
@@ -68,7 +68,7 @@ TEST(HdrTest, BrokenFilesFailTheLoad)
     };
     for (const auto& c : cases) {
         CHdr hdr;
-        EXPECT_EQ(hdr.load(writeFixture(QString("hdr-") + c.name, "map.tpm", c.text)), 0) << c.name;
+        EXPECT_EQ(hdr.load(writeDefinition(c.text)), 0) << c.name;
     }
     CHdr missing;
     EXPECT_EQ(missing.load(testsupport::freshFolder("hdr-none") + "/absent.tpm"), 0);

@@ -1,6 +1,6 @@
 #include "model/PlugInVoiceList.h"
 
-#include "VoiceFixtures.h"
+#include "DefinitionText.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ size=2
 1=64,0,Outside
 )";
     QList<PLUG_VOICE_MSB> voices;
-    ASSERT_EQ(readPlugInVoiceList(writeFixture("voicelist-good", "voices.txt", text), &voices), 1);
+    ASSERT_EQ(readPlugInVoiceList(writeDefinition(text), &voices), 1);
     ASSERT_EQ(voices.size(), 2);
 
     EXPECT_EQ(voices[0].msb, 80);
@@ -63,7 +63,7 @@ TEST(PlugInVoiceListTest, BrokenListsFail)
     };
     for (const auto& c : cases) {
         QList<PLUG_VOICE_MSB> voices;
-        EXPECT_EQ(readPlugInVoiceList(writeFixture(QString("voicelist-") + c.name, "v.txt", c.text), &voices), 0)
+        EXPECT_EQ(readPlugInVoiceList(writeDefinition(c.text), &voices), 0)
             << c.name;
         EXPECT_TRUE(voices.isEmpty()) << c.name;
     }

@@ -1,6 +1,6 @@
 #include "model/CVoiceBanks.h"
 
-#include "VoiceFixtures.h"
+#include "DefinitionText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ struct Bank {
 TEST(VoiceBanksTest, ReadsTheBankRowsInFileOrder)
 {
     CVoiceBanks banks;
-    ASSERT_TRUE(banks.load(nullptr, writeFixture("banks-good", "parts.ini", kParts)));
+    ASSERT_TRUE(banks.load(nullptr, writeDefinition(kParts)));
 
     // Row 2 is missing and row 4 has five fields; row 5 ignores its extra fields; the empty field
     // of row 6 is dropped, so its columns move up by one.
@@ -77,9 +77,9 @@ TEST(VoiceBanksTest, AFailedLoadKeepsTheBanksItHad)
         {"no-count", "[VoiceSelectType0]\n1=1,a,b,0,1,2\n"},
     };
     CVoiceBanks banks;
-    ASSERT_TRUE(banks.load(nullptr, writeFixture("banks-keep", "parts.ini", kParts)));
+    ASSERT_TRUE(banks.load(nullptr, writeDefinition(kParts)));
     for (const auto& c : cases)
-        EXPECT_FALSE(banks.load(nullptr, writeFixture(QString("banks-") + c.name, "parts.ini", c.text)))
+        EXPECT_FALSE(banks.load(nullptr, writeDefinition(c.text)))
             << c.name;
     EXPECT_FALSE(banks.load(nullptr, testsupport::freshFolder("banks-none") + "/parts.ini"));
     EXPECT_EQ(banks.bankCount(), 4);

@@ -1,0 +1,313 @@
+#include "RemoteCtrlFixture.h"
+#include "utilities/ScriptedPrompt.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace remotetest;
+using namespace remotectrl;
+
+namespace {
+
+QStringList g_debug;
+void captureDebug(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg)
+        g_debug << message;
+}
+
+class SurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_debug.clear(); }
+
+    void startWith(const TprFile& tpr)
+    {
+        owner.surfacePort = &port;
+        surface.setSink([this](std::uint8_t s, std::uint8_t d1, std::uint8_t d2) { touched = m.receiveMessage(s, d1, d2, true); });
+        const QString folder = writeFolder(::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                                           {{"k9v.tpr", tpr.text()}, {"parts.ini", standardPartsIni().toLatin1()}});
+        ASSERT_TRUE(m.start(&owner, 1, folder));
+        ASSERT_TRUE(prompt.shown().isEmpty());
+    }
+    void start() { startWith(TprFile::standard()); }
+
+    QString lower(int column, int width) const { return surface.line(1).mid(column, width); }
+
+    FakeMulti owner;
+    surfacesim::SimulatedSurface surface{standardWiring()};
+    surfacesim::SurfacePort port{surface};
+    NS_Utilities::ScriptedPrompt prompt;
+    CRemoteCtrlMng m;
+    QByteArray touched;
+};
+
+constexpr int kFaderValueOf100 = 12892;  // 100 -> position 805 -> 14 bits
+
+} // namespace
+
+TEST_F(SurfaceTest, StartPushesTheFadersLedsAndTheInitialWindow)
+{
+    start();
+    for (int f = 0; f < 8; ++f)
+        EXPECT_EQ(surface.faderValue(f), kFaderValueOf100) << f;
+    EXPECT_EQ(surface.faderValue(8), 16383);
+    EXPECT_TRUE(surface.ledOn(28));   // the standalone start message
+    EXPECT_FALSE(surface.ledOn(29));  // the plug-in one is not sent
+    EXPECT_TRUE(surface.ledOn(30));   // the window's entering message
+    EXPECT_EQ(surface.line(0).left(12), "MIXER       ");
+    EXPECT_EQ(lower(7, 6), "64    ");
+    EXPECT_EQ(lower(14, 6), "OFF   ");  // bit 0 of 0, through the OnOff style
+    EXPECT_TRUE(surface.errors().isEmpty()) << surface.errors().join("; ").toStdString();
+    EXPECT_TRUE(m.timerStarted());
+
+    // A full refresh resets the part keys: strip 0 selected, the ON keys show the mute states.
+    owner.muted[2] = true;
+    m.update(15);
+    EXPECT_TRUE(surface.ledOn(0));
+    EXPECT_TRUE(surface.ledOn(9));
+    EXPECT_EQ(surface.led(11), 0);
+}
+
+TEST_F(SurfaceTest, PluginModeSendsThePluginStartMessagesOrStaysOffUntilTheHostSwitchesItOn)
+{
+    owner.inUse = true;
+    owner.mode = false;
+    start();
+    EXPECT_FALSE(m.isActive());
+    EXPECT_TRUE(surface.received().empty());
+    m.update(15);
+    EXPECT_TRUE(surface.received().empty());
+    surface.tap(41);
+    EXPECT_TRUE(m.isActive());
+    EXPECT_TRUE(surface.ledOn(41));
+    EXPECT_EQ(surface.faderValue(0), kFaderValueOf100);
+    // Keys 39, 40, 42 and 43 switch the surface off while the host uses its port.
+    surface.tap(40);
+    EXPECT_FALSE(m.isActive());
+    EXPECT_FALSE(surface.ledOn(41));
+    owner.inUse = false;
+    surface.tap(41);
+    surface.tap(43);
+    EXPECT_TRUE(m.isActive());
+    EXPECT_TRUE(surface.ledOn(41));
+}
+
+TEST_F(SurfaceTest, AnEncoderTurnWritesTheParameterAndShowsIt)
+{
+    start();
+    QSignalSpy windows(&m, &CRemoteCtrlMng::openGuiWindow);
+    surface.turn(0, 4);
+    EXPECT_EQ(owner.value(addr("370011")), 68);
+    ASSERT_EQ(owner.writes.size(), 1u);
+    EXPECT_EQ(owner.writes[0].second, QByteArray(1, char(68)));
+    EXPECT_EQ(touched, addr("370011"));
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0], (QVariantList{-1, -1, -1}));
+    EXPECT_EQ(lower(7, 6), "68    ");
+
+    // Ten-fold steps while key 44 is held; the range holds at the maximum, which is written again.
+    surface.press(44);
+    surface.turn(0, 8);
+    surface.release(44);
+    EXPECT_EQ(owner.value(addr("370011")), 127);
+    surface.turn(0, 4);
+    EXPECT_EQ(owner.value(addr("370011")), 127);
+    EXPECT_EQ(owner.writes.size(), 3u);
+    EXPECT_EQ(windows.size(), 3);
+
+    // A bit-mask entry: any clockwise step sets the bits, any counter-clockwise step clears them.
+    surface.turn(1, 12);
+    EXPECT_EQ(owner.value(addr("370030")), 1);
+    EXPECT_EQ(lower(14, 6), "ON    ");
+    surface.turn(1, -1);
+    EXPECT_EQ(owner.value(addr("370030")), 0);
+    EXPECT_EQ(lower(14, 6), "OFF   ");
+    EXPECT_TRUE(surface.errors().isEmpty()) << surface.errors().join("; ").toStdString();
+}
+
+TEST_F(SurfaceTest, PushingAKnobTogglesOrResets)
+{
+    start();
+    surface.tap(18);  // knob 0's entry does not toggle on a push
+    EXPECT_TRUE(owner.writes.empty());
+    surface.tap(19);
+    EXPECT_EQ(owner.value(addr("370030")), 1);
+    owner.setValue(addr("370011"), 3);
+    surface.press(44);
+    surface.tap(18);  // with key 44 held: back to the initial value
+    surface.release(44);
+    EXPECT_EQ(owner.value(addr("370011")), 64);
+}
+
+TEST_F(SurfaceTest, AKeyJumpShowsItsWindowAndAsksTheEditorToFollow)
+{
+    start();
+    qInstallMessageHandler(captureDebug);
+    QSignalSpy windows(&m, &CRemoteCtrlMng::openGuiWindow);
+    surface.tap(27);
+    qInstallMessageHandler(nullptr);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0], (QVariantList{1, 0, 0}));
+    EXPECT_EQ(g_debug, QStringList{"SetCurrentDisp: 1 0 (0)\n"});
+    EXPECT_EQ(m.currentRoute()[0], 2);
+    EXPECT_EQ(m.GetCurrentRouteLength(), 3);
+    EXPECT_FALSE(surface.ledOn(30));  // the mixer's leaving message
+    EXPECT_TRUE(surface.ledOn(26));   // the new top window has page condition 1
+    EXPECT_EQ(surface.line(0).left(14), "Vol0   Sw     ");
+    EXPECT_EQ(surface.line(1).left(14), "100    OFF    ");
+
+    // The encoder of the parameter window's first row edits the part's volume.
+    surface.turn(0, -1);
+    EXPECT_EQ(owner.value(addr("37000B")), 99);
+    EXPECT_TRUE(surface.errors().isEmpty()) << surface.errors().join("; ").toStdString();
+}
+
+TEST_F(SurfaceTest, PageKeysStepThroughTheTreeAndWrap)
+{
+    start();
+    surface.tap(27);  // route 2-0-0
+    const auto route = [&] {
+        QString r;
+        for (int i = 0; i < m.GetCurrentRouteLength(); ++i)
+            r += QString::number(m.currentRoute()[i]);
+        return r;
+    };
+    QStringList seen;
+    for (int i = 0; i < 5; ++i) {
+        surface.tap(51);
+        seen << route();
+    }
+    EXPECT_EQ(seen, (QStringList{"201", "210", "211", "212", "200"}));
+    surface.tap(50);
+    EXPECT_EQ(route(), "212");
+    // With key 49 held, page right goes to the group's shift page, then to the next group's.
+    surface.tap(51);
+    surface.press(49);
+    surface.tap(51);
+    EXPECT_EQ(route(), "201");
+    surface.tap(51);
+    EXPECT_EQ(route(), "210");
+    surface.release(49);
+}
+
+TEST_F(SurfaceTest, SteppingBackFromTheFirstTopWindowKeepsTheRouteValid)
+{
+    // Route 0-0: the top window is a window by itself, so the page step's "parent" is the top
+    // index, and there is nothing before top 0.
+    TprFile tpr = TprFile::standard();
+    tpr.set("InitDispWindowTree", "Size=1\n0=0-0\n");
+    startWith(tpr);
+    QSignalSpy windows(&m, &CRemoteCtrlMng::openGuiWindow);
+    surface.tap(50);
+    EXPECT_EQ(m.currentRoute()[0], 0);
+    EXPECT_EQ(m.currentRoute()[1], 0);
+    EXPECT_EQ(m.GetCurrentRouteLength(), 2);
+    // The jump afterwards remembers the route in the slot of a valid top window.
+    surface.tap(27);
+    EXPECT_EQ(m.definition().windFormList[1].routeMemory[0], 0);
+    EXPECT_EQ(m.definition().windFormList[1].routeMemory[2], kRouteEnd);
+    EXPECT_TRUE(surface.errors().isEmpty());
+}
+
+TEST_F(SurfaceTest, SelectingTheMasterChoosesItsWindow)
+{
+    start();
+    QSignalSpy windows(&m, &CRemoteCtrlMng::openGuiWindow);
+    surface.tap(8);
+    EXPECT_TRUE(surface.ledOn(8));
+    EXPECT_EQ(m.selectedChannel(), 16);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0], (QVariantList{2, 0, 0}));
+    EXPECT_EQ(surface.line(0).left(6), "Reverb");
+    EXPECT_EQ(surface.line(1).left(6), "40    ");
+}
+
+TEST_F(SurfaceTest, AChangeMadeElsewhereUpdatesTheDisplayUntilTheDisplayTimeEnds)
+{
+    start();
+    owner.setValue(addr("370011"), 20);
+    m.parameterChanged(0, addr("370011"), 20);
+    EXPECT_EQ(lower(7, 6), "20    ");
+
+    // A fader's parameter moves the motor and shows the fader values for the display time.
+    owner.setValue(addr("37010B"), 127);
+    m.parameterChanged(0, addr("37010B"), 127);
+    EXPECT_EQ(surface.faderValue(1), 16383);
+    EXPECT_EQ(surface.line(0).left(6), "FADER ");
+    EXPECT_EQ(lower(7, 6), "127   ");
+    // 1000 ms: ten ticks; the window returns on the tenth, once.
+    for (int i = 0; i < 9; ++i)
+        m.tick();
+    EXPECT_EQ(surface.line(0).left(6), "FADER ");
+    m.tick();
+    EXPECT_EQ(surface.line(0).left(6), "MIXER ");
+    const size_t sent = surface.received().size();
+    for (int i = 0; i < 20; ++i)
+        m.tick();
+    EXPECT_EQ(surface.received().size(), sent);
+}
+
+TEST_F(SurfaceTest, FadersWriteTheirPartsAndOnlyTheNineFadersCount)
+{
+    start();
+    surface.moveFader(2, 1023);
+    EXPECT_EQ(owner.value(addr("37020B")), 127);
+    EXPECT_EQ(surface.line(0).left(5), "FADER");
+    surface.moveFader(8, 5);
+    EXPECT_EQ(owner.value(addr("300010")), 1);
+    surface.moveFader(8, 4);
+    EXPECT_EQ(owner.value(addr("300010")), 0);
+    const size_t writes = owner.writes.size();
+    // Pitch bend on channels 9 to 15 is no fader: parts of other banks stay untouched.
+    for (std::uint8_t status = 0xE9; status <= 0xEF; ++status)
+        m.receiveMessage(status, 0x70, 0x7F, true);
+    EXPECT_EQ(owner.writes.size(), writes);
+    EXPECT_EQ(owner.value(addr("37090B")), 100);
+}
+
+TEST_F(SurfaceTest, OnKeysMuteAndSoloAndBanksSwitchTheStrips)
+{
+    start();
+    surface.tap(9);
+    ASSERT_EQ(owner.muteCalls.size(), 1u);
+    EXPECT_EQ(owner.muteCalls[0], std::make_pair(0, true));
+    EXPECT_EQ(surface.led(9), 0);
+    surface.tap(45);  // solo mode
+    surface.tap(10);
+    EXPECT_EQ(owner.soloCalls, (std::vector<std::pair<int, bool>>{{1, true}}));
+    EXPECT_TRUE(surface.ledOn(10));
+    surface.tap(48);  // bank up: strips show parts 8 to 15
+    EXPECT_EQ(m.currentBank(), 1);
+    EXPECT_EQ(surface.line(0).mid(14, 6), "BANK 2");
+    surface.tap(48);  // there is no third bank
+    EXPECT_EQ(m.currentBank(), 1);
+    surface.moveFader(0, 1023);
+    EXPECT_EQ(owner.value(addr("37080B")), 127);
+    EXPECT_EQ(owner.value(addr("37000B")), 100);
+    m.setPartSoloLed(9, true);
+    EXPECT_TRUE(surface.ledOn(10));
+}
+
+TEST_F(SurfaceTest, DisplayTextOutsideSevenBitAsciiIsReplaced)
+{
+    TprFile tpr = TprFile::standard();
+    tpr.set("DispModeValue", QString::fromLatin1("ConstantSize=1\nVariableSize=0\n0=-1,0,MIX\xC9R\n"));
+    startWith(tpr);
+    EXPECT_TRUE(surface.errors().isEmpty()) << surface.errors().join("; ").toStdString();
+    EXPECT_EQ(surface.line(0).left(5), "MIX?R");
+    EXPECT_EQ(m.lcdLine(0).left(5), "MIX?R");
+}
+
+TEST_F(SurfaceTest, ASecondStartKeepsOneDefinitionAndOneTimer)
+{
+    start();
+    const size_t categories = m.definition().paramSelectList[0].size();
+    const size_t windows = m.definition().windowList.size();
+    surface.tap(27);
+    ASSERT_TRUE(m.start(&owner, 1, "/nowhere"));
+    EXPECT_EQ(m.definition().paramSelectList[0].size(), categories);
+    EXPECT_EQ(m.definition().windowList.size(), windows);
+    EXPECT_TRUE(prompt.shown().isEmpty());
+    EXPECT_EQ(m.currentRoute()[0], 1);  // back at the initial route
+}

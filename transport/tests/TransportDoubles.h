@@ -1,9 +1,8 @@
 #pragma once
-// Test doubles of the transport's collaborators: an observer that records what it was handed,
-// a transport without a driver whose chunk entry is open to the test, and a port accessor over a
-// list of device names.
+// Test doubles of the transport's collaborators: an observer that records what it was handed and
+// a port accessor over a list of device names.
 
-#include "transport/TMIDITransport.h"
+#include "ChunkTransport.h"
 #include "transport/UniIMIDIPortAccessor.h"
 
 #include <QByteArray>
@@ -55,27 +54,6 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<Delivery> deliveries_;
-};
-
-class ChunkTransport : public TMIDITransport {
-public:
-    explicit ChunkTransport(IMIDIPortAccessor* accessor = nullptr) : TMIDITransport(accessor) {}
-    ~ChunkTransport() override = default;
-
-    int feed(const QByteArray& chunk, bool sysexFlag = true)
-    {
-        return read(static_cast<int>(chunk.size()), chunk.constData(), sysexFlag, false);
-    }
-
-    int numberOfInputs() const override { return 0; }
-    int numberOfOutputs() const override { return 0; }
-    QUuid getInpPortDescriptor(int) const override { return {}; }
-    QUuid getOutPortDescriptor(int) const override { return {}; }
-    void* openInput(int) override { return nullptr; }
-    int closeInput() override { return -1; }
-    void* openOutput(int) override { return nullptr; }
-    int closeOutput() override { return -1; }
-    bool outputData(int, const void*) override { return false; }
 };
 
 // The devices of one run: names with their direction markers, "" for a device without a name.

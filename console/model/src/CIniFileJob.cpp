@@ -21,12 +21,12 @@ void copyBounded(const std::string& text, char* out, int outSize)
 
 // "%d" and "%x" read an int: digits up to the first other character; out-of-range values wrap
 // as the 32-bit conversion does instead of being undefined.
-int scanNumber(const std::string& token, int base)
+int scanNumber(const char* token, int base)
 {
-    if (token.empty())
+    if (!token || !*token)
         return 0;
     errno = 0;
-    const long long value = std::strtoll(token.c_str(), nullptr, base);
+    const long long value = std::strtoll(token, nullptr, base);
     if (errno == ERANGE)
         return value < 0 ? INT_MIN : -1;
     return int(static_cast<unsigned long long>(value) & 0xFFFFFFFFull);
@@ -46,6 +46,11 @@ CIniFileJob::CIniFileJob(const CIniFileData* data)
 }
 
 CIniFileJob::~CIniFileJob() = default;
+
+int CIniFileJob::tokenToInt(const char* token, int base)
+{
+    return scanNumber(token, base);
+}
 
 int CIniFileJob::setSection(const char* section, const char* after)
 {
@@ -138,7 +143,7 @@ int CIniFileJob::getNextTokenInt()
 {
     std::string token;
     nextToken(&token);
-    return scanNumber(token, 10);
+    return scanNumber(token.c_str(), 10);
 }
 
 int CIniFileJob::getFirstTokenHex(const char* text, const char* delimiters)
@@ -151,5 +156,5 @@ int CIniFileJob::getNextTokenHex()
 {
     std::string token;
     nextToken(&token);
-    return scanNumber(token, 16);
+    return scanNumber(token.c_str(), 16);
 }

@@ -1,8 +1,6 @@
 #include "model/CMidiFormat.h"
 
-#include "testsupport/TestFolders.h"
-
-#include <QFile>
+#include "FixtureVariant.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +8,9 @@ namespace {
 
 const QString kTemplates = QStringLiteral(VELA_MODEL_FIXTURES "/templates.tpm");
 
-QByteArray fixture()
-{
-    QFile file(kTemplates);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
-// The fixture with one line replaced, written to a file of its own.
 QString variant(const char* from, const char* to)
 {
-    QByteArray content = fixture();
-    EXPECT_TRUE(content.contains(from)) << from;
-    content.replace(from, to);
-    const QString path = testsupport::freshFolder(QStringLiteral("templates")) + "/variant.tpm";
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    return path;
+    return fixtureVariant("templates.tpm", from, to);
 }
 
 } // namespace

@@ -21,8 +21,9 @@ bool sequencerPresent()
     return ::access("/dev/snd/seq", R_OK | W_OK) == 0;
 }
 
-// RtMidi reports through a callback once one is set, instead of throwing or printing; a send
-// that reports anything has failed.
+// RtMidi reports through a callback once one is set, instead of throwing or printing. A client
+// always has one: `ignore` between calls (a throw from RtMidi's own input thread would end the
+// program), `record` around a call whose failure matters.
 struct ErrorFlag {
     bool raised = false;
     static void record(RtMidiError::Type type, const std::string&, void* flag)
@@ -30,6 +31,7 @@ struct ErrorFlag {
         if (type != RtMidiError::DEBUG_WARNING)
             static_cast<ErrorFlag*>(flag)->raised = true;
     }
+    static void ignore(RtMidiError::Type, const std::string&, void*) {}
 };
 
 // ALSA port names end with the client and port numbers ("Synth:Synth MIDI 1 20:0"), which change
@@ -66,7 +68,7 @@ std::vector<std::string> listPorts(RtMidi* client)
         if (!name.empty() && name.rfind(std::string(kClientName) + ":", 0) != 0)
             names.push_back(name);
     }
-    client->setErrorCallback(nullptr, nullptr);
+    client->setErrorCallback(&ErrorFlag::ignore, nullptr);
     if (error.raised)
         names.clear();
     return names;
@@ -163,7 +165,7 @@ private:
         ErrorFlag error;
         client_->setErrorCallback(&ErrorFlag::record, &error);
         client_->sendMessage(bytes, length);
-        client_->setErrorCallback(nullptr, nullptr);
+        client_->setErrorCallback(&ErrorFlag::ignore, nullptr);
         return error.raised ? MMSYSERR_ERROR : MMSYSERR_NOERROR;
     }
 
@@ -189,8 +191,9 @@ std::unique_ptr<Client> openClient(const std::vector<std::string>& names, UINT d
         return nullptr;
     const std::string& alsaName = names[device];
     try {
-        auto client = std::make_unique<Client>(RtMidi::LINUX_ALSA, kClientName);
+        // Declared before the client, so that it outlives a client that fails to open.
         ErrorFlag error;
+        auto client = std::make_unique<Client>(RtMidi::LINUX_ALSA, kClientName);
         client->setErrorCallback(&ErrorFlag::record, &error);
         const unsigned count = client->getPortCount();
         unsigned port = 0;
@@ -205,7 +208,7 @@ std::unique_ptr<Client> openClient(const std::vector<std::string>& names, UINT d
             result = MMSYSERR_ERROR;
             return nullptr;
         }
-        client->setErrorCallback(nullptr, nullptr);
+        client->setErrorCallback(&ErrorFlag::ignore, nullptr);
         result = MMSYSERR_NOERROR;
         return client;
     } catch (const RtMidiError&) {

@@ -56,6 +56,9 @@ public:
     int getFirstTokenHex(const char* text, const char* delimiters);
     int getNextTokenHex();
 
+    // A token read as getNextTokenInt (base 10) or getNextTokenHex (base 16) reads it.
+    static int tokenToInt(const char* token, int base);
+
     // The failure result of every reader.
     int error() const { return 0; }
 

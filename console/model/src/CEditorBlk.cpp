@@ -1,0 +1,352 @@
+#include "model/CEditorBlk.h"
+
+#include "model/ByteUtils.h"
+#include "model/CMidiCtrl.h"
+#include "model/CMidiFormat.h"
+#include "model/IOwnerMap.h"
+#include "model/IPlugInBoards.h"
+
+#include <algorithm>
+#include <cstring>
+
+const ASSIGN_RULE_DATA* CEditorBlk::getAssignRule(int index) const
+{
+    return index >= 0 && index < int(m_assignRules.size()) ? &m_assignRules[size_t(index)] : nullptr;
+}
+
+int CEditorBlk::matchBlockAddress(const uchar* address, const BLK& blk, uchar* normalisedOut) const
+{
+    const int adrsLen = m_format ? m_format->getAddressLength(blk.midi) : 0;
+    std::memcpy(normalisedOut, address, size_t(adrsLen));
+    for (int r = 0; r < blk.adrsInfoSize; ++r) {
+        const BLKADRINFO& range = blk.adrsInfo[r];
+        bool inside = true;
+        for (int k = 0; k < adrsLen && inside; ++k)
+            inside = range.minAdrs[size_t(k)] <= address[k] && address[k] <= range.maxAdrs[size_t(k)];
+        if (!inside)
+            continue;
+        for (int k = 0; k < adrsLen; ++k) {
+            if (range.indexMin[size_t(k)] != range.indexMax[size_t(k)])
+                normalisedOut[k] = range.minAdrs[size_t(k)];
+        }
+        return 1;
+    }
+    return 0;
+}
+
+const BLK* CEditorBlk::firstBlockOf(int midi, const uchar* address, uchar* normalisedOut) const
+{
+    if (!m_format || m_format->getAddressLength(midi) == 0)
+        return nullptr;
+    for (int i = 0; i < m_blocks.count(); ++i) {
+        const BLK* blk = m_blocks.block(i);
+        if (blk->midi == midi && matchBlockAddress(address, *blk, normalisedOut))
+            return blk;
+    }
+    return nullptr;
+}
+
+int CEditorBlk::findBlock(int midi, const uchar* address, uchar* normalisedOut, BLK* out) const
+{
+    const BLK* blk = firstBlockOf(midi, address, normalisedOut);
+    if (!blk)
+        return 0;
+    *out = *blk;
+    if (m_boards)
+        m_boards->substituteBlock(out);
+    return 1;
+}
+
+int CEditorBlk::findBaseBlock(int midi, const uchar* address, BLK* out) const
+{
+    std::vector<uchar> normalised(size_t(m_format ? m_format->getAddressLength(midi) : 0));
+    const BLK* blk = firstBlockOf(midi, address, normalised.data());
+    if (!blk)
+        return 0;
+    *out = *blk;
+    return 1;
+}
+
+int CEditorBlk::findBlockByKey(const BLK& key, BLK* out) const
+{
+    for (int i = 0; i < m_blocks.count(); ++i) {
+        const BLK* blk = m_blocks.block(i);
+        if (blk->MemSize == key.MemSize && blk->midi == key.midi && blk->size == key.size && blk->Name == key.Name) {
+            *out = *blk;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CEditorBlk::getElementIndex(const uchar* address, int adrsLen, const BLKADRINFO& range)
+{
+    int index = 0;
+    for (int j = 0; j + 1 < adrsLen; ++j) {
+        const int span = int(range.indexMax[size_t(j) + 1]) - int(range.indexMin[size_t(j) + 1]) + 1;
+        index += (int(address[j]) - int(range.minAdrs[size_t(j)])) * span;
+    }
+    return index;
+}
+
+bool CEditorBlk::locateParam(int midi, const uchar* address, PRM_LOCATION* out) const
+{
+    const int adrsLen = m_format ? m_format->getAddressLength(midi) : 0;
+    if (adrsLen == 0)
+        return false;
+    std::vector<uchar> normalised(static_cast<size_t>(adrsLen));
+    BLK blk;
+    if (!findBlock(midi, address, normalised.data(), &blk))
+        return false;
+    for (int i = 0; i < blk.prmCount; ++i) {
+        BLKPRM& prm = blk.prms[i];
+        if (prm.adrs.size() < size_t(adrsLen) || std::memcmp(prm.adrs.data(), normalised.data(), size_t(adrsLen)) != 0)
+            continue;
+        if (prm.adrsInfoIndex >= blk.adrsInfoSize)
+            return false;
+        // An address can name an element its range does not have when the range's index bytes
+        // and its address limits disagree; such an element has no place in the images.
+        const BLKADRINFO& range = blk.adrsInfo[prm.adrsInfoIndex];
+        const int element = getElementIndex(address, adrsLen, range);
+        const int count = elementCount(range.indexMin.data(), range.indexMax.data(), adrsLen);
+        const long long position = (long long)prm.offset + (long long)element * range.stride;
+        if (element < 0 || element >= count || position < 0 || position + prm.byteSize > blk.MemSize)
+            return false;
+        out->blk = blk;
+        out->prm = &prm;
+        out->index = i;
+        out->element = element;
+        out->position = int(position);
+        return true;
+    }
+    return false;
+}
+
+int CEditorBlk::findParamIndex(int midi, const uchar* address, BLK* blk, BLKPRM* prm, int* index) const
+{
+    PRM_LOCATION at;
+    if (!locateParam(midi, address, &at))
+        return 0;
+    *blk = at.blk;
+    *prm = *at.prm;
+    if (index)
+        *index = at.index;
+    return 1;
+}
+
+int CEditorBlk::findParam(int midi, const uchar* address, BLK* blk, BLKPRM* prm) const
+{
+    return findParamIndex(midi, address, blk, prm, nullptr);
+}
+
+int CEditorBlk::isParamAddress(int midi, const uchar* address) const
+{
+    PRM_LOCATION at;
+    return locateParam(midi, address, &at) ? 1 : 0;
+}
+
+bool CEditorBlk::elementBytes(int midi, const uchar* address, bool initial, uchar** ptr, uchar* size) const
+{
+    PRM_LOCATION at;
+    if (!locateParam(midi, address, &at))
+        return false;
+    *ptr = (initial ? at.blk.initImage : at.blk.currentImage) + at.position;
+    *size = at.prm->byteSize;
+    return true;
+}
+
+uchar CEditorBlk::copyParamData(int midi, const uchar* address, uchar* dst) const
+{
+    uchar* ptr = nullptr;
+    uchar size = 0;
+    if (!elementBytes(midi, address, false, &ptr, &size))
+        return 0;
+    std::memcpy(dst, ptr, size);
+    return size;
+}
+
+int CEditorBlk::getParamBytesAt(int midi, const uchar* address, uchar* dst, int index) const
+{
+    PRM_LOCATION at;
+    if (!locateParam(midi, address, &at))
+        return 0;
+    const long long start = (long long)at.position + index;
+    if (start < 0 || start + at.prm->byteSize > at.blk.MemSize)
+        return 0;
+    std::memcpy(dst, at.blk.currentImage + start, at.prm->byteSize);
+    return 1;
+}
+
+int CEditorBlk::getParamDataPtr(int midi, const uchar* address, uchar** ptr, uchar* size) const
+{
+    return elementBytes(midi, address, false, ptr, size) ? 1 : 0;
+}
+
+int CEditorBlk::getDefaultParamDataPtr(int midi, const uchar* address, uchar** ptr, uchar* size) const
+{
+    return elementBytes(midi, address, true, ptr, size) ? 1 : 0;
+}
+
+int CEditorBlk::getParamInfo(int midi, const uchar* address, PRM_INFO* out) const
+{
+    PRM_LOCATION at;
+    if (!locateParam(midi, address, &at))
+        return 0;
+    const BLKPRM& prm = *at.prm;
+    const size_t e = size_t(at.element);
+    out->size = prm.byteSize;
+    out->initLink = prm.initLink;
+    out->asgnStyle = e < prm.asgnStyle.size() ? prm.asgnStyle[e] : 0;
+    out->dispStyle = e < prm.dispStyle.size() ? prm.dispStyle[e] : 0;
+    out->name = prm.names.getAt(at.element);
+    out->min = prm.min.data() + e * prm.byteSize;
+    out->max = prm.max.data() + e * prm.byteSize;
+    return 1;
+}
+
+int CEditorBlk::getParamAddressAt(int midi, const uchar* address, int k, QByteArray* out) const
+{
+    PRM_LOCATION at;
+    if (!locateParam(midi, address, &at))
+        return 0;
+    const long long target = (long long)at.index + k;
+    if (target < 0 || target >= at.blk.prmCount)
+        return 0;
+    const int adrsLen = m_format->getAddressLength(midi);
+    const BLKPRM& prm = at.blk.prms[target];
+    *out = QByteArray(reinterpret_cast<const char*>(prm.adrs.data()), std::min<qsizetype>(adrsLen, qsizetype(prm.adrs.size())));
+    return 1;
+}
+
+int CEditorBlk::getEntryAddress(int block, int entry, uchar out[3]) const
+{
+    const BLK* blk = m_blocks.block(block);
+    if (!blk || entry < 0 || entry >= blk->MemSize || blk->prmCount == 0)
+        return 0;
+    const BLKPRM& prm = blk->prms[entry % blk->prmCount];
+    const int element = entry / blk->prmCount;
+    if (prm.adrs.size() < 3)
+        return 0;
+    std::memcpy(out, prm.adrs.data(), 3);
+    if (element == 0)
+        return 1;
+    if (blk->adrsInfoSize == 0 || blk->adrsInfo[0].indexMax.size() < 3)
+        return 0;
+    const BLKADRINFO& range = blk->adrsInfo[0];
+    for (int k = 0; k < 3; ++k) {
+        if (range.indexMax[size_t(k)] != 0) {
+            out[k] = uchar(range.indexMin[size_t(k)] + element);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CEditorBlk::setBlockData(int midi, const uchar* address, const uchar* data, int size)
+{
+    std::vector<uchar> normalised(size_t(m_format ? m_format->getAddressLength(midi) : 0));
+    BLK blk;
+    if (!data || !findBlock(midi, address, normalised.data(), &blk) || size < blk.MemSize)
+        return 0;
+    std::memcpy(blk.currentImage, data, size_t(blk.MemSize));
+    return 1;
+}
+
+int CEditorBlk::writeParam(int midi, const uchar* address, const uchar* src, int* initApplied, int applyInit,
+                           int send, int noRemote, int arg)
+{
+    if (initApplied)
+        *initApplied = 0;
+    PRM_LOCATION at;
+    if (!locateParam(midi, address, &at))
+        return 0;
+    const int size = at.prm->byteSize;
+    std::memcpy(at.blk.currentImage + at.position, src, size_t(size));
+    const int adrsLen = m_format->getAddressLength(midi);
+    if (send) {
+        if (soloMuteAllows(midi, address, adrsLen)) {
+            CMidiCtrl ctrl(m_owner, 0);
+            ctrl.sendParam(at.blk.midiformat, address, src, size, -1);
+        }
+        // The surface follows three-byte addresses of the multi map.
+        if (m_owner && m_owner->isMultiMap() && !noRemote && adrsLen >= 3)
+            m_owner->notifyRemote(PRM_CHANGE{short(midi), address, bytesToInt(size, src)});
+    }
+    if (applyInit && applyInitLink(at.blk.midi, address, src, size, at.prm->initLink, arg) && initApplied)
+        *initApplied = 1;
+    return 1;
+}
+
+int CEditorBlk::setSolo(int index, bool on)
+{
+    if (!m_soloMode || index < 0 || index >= int(m_solo.size()))
+        return 0;
+    m_solo[size_t(index)] = on;
+    return 1;
+}
+
+int CEditorBlk::setMute(int index, bool on)
+{
+    if (!m_muteMode || index < 0 || index >= int(m_mute.size()))
+        return 0;
+    m_mute[size_t(index)] = on;
+    return 1;
+}
+
+bool CEditorBlk::isSolo(int index) const
+{
+    return m_soloMode && index >= 0 && index < int(m_solo.size()) && m_solo[size_t(index)];
+}
+
+bool CEditorBlk::isMute(int index) const
+{
+    return m_muteMode && index >= 0 && index < int(m_mute.size()) && m_mute[size_t(index)];
+}
+
+bool CEditorBlk::anySolo() const
+{
+    return m_soloMode && std::find(m_solo.begin(), m_solo.end(), true) != m_solo.end();
+}
+
+bool CEditorBlk::anyMute() const
+{
+    return m_muteMode && std::find(m_mute.begin(), m_mute.end(), true) != m_mute.end();
+}
+
+int CEditorBlk::soloMuteIndex(const uchar* address, int len) const
+{
+    for (size_t i = 0; i < m_soloMuteMessages.size(); ++i) {
+        const std::vector<uchar>& message = m_soloMuteMessages[i];
+        if (int(message.size()) == len && std::memcmp(message.data(), address, size_t(len)) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+bool CEditorBlk::soloMuteAllows(int, const uchar* address, int len) const
+{
+    const int i = soloMuteIndex(address, len);
+    if (i < 0)
+        return true;
+    if (m_soloMode) {
+        if (m_solo[size_t(i)])
+            return true;
+        if (anySolo())
+            return false;
+    }
+    return !(m_muteMode && m_mute[size_t(i)]);
+}
+
+void CEditorBlk::sendSoloMuteMessage(int index, bool silence)
+{
+    if (index < 0 || index >= getSoloMuteCount())
+        return;
+    const uchar* address = m_soloMuteMessages[size_t(index)].data();
+    PRM_LOCATION at;
+    if (!locateParam(m_soloMuteMidi, address, &at))
+        return;
+    const std::vector<uchar> zeros(at.prm->byteSize, 0);
+    const uchar* bytes = silence ? zeros.data() : at.blk.currentImage + at.position;
+    CMidiCtrl ctrl(m_owner, 0);
+    ctrl.sendParam(m_soloMuteMidi, address, bytes, at.prm->byteSize, -1);
+}

@@ -1,0 +1,164 @@
+#include "model/CEditorBlk.h"
+
+#include "model/CMidiCtrl.h"
+#include "model/CMidiFormat.h"
+#include "model/IOwnerMap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A default whose first byte is FF keeps the current value.
+constexpr uchar kKeepValue = 0xFF;
+
+// The device's parameters at 47 xx 06 are re-sent after a redefinition that keeps their value.
+bool resentWhenKept(const uchar* address, int adrsLen)
+{
+    return adrsLen >= 3 && address[0] == 0x47 && address[2] == 0x06;
+}
+
+// The target of a link: (a[k] & andMask[k]) | orBits[k].
+std::vector<uchar> targetAddress(const uchar* address, const INITADRS_DATA& d)
+{
+    std::vector<uchar> target(d.orBits.size());
+    for (size_t k = 0; k < target.size(); ++k)
+        target[k] = uchar((address[k] & d.andMask[k]) | d.orBits[k]);
+    return target;
+}
+
+} // namespace
+
+int CEditorBlk::redefineParam(int midi, const uchar* address, const INITDATAITEM& item, bool send)
+{
+    PRM_LOCATION at;
+    if (!locateParam(midi, address, &at))
+        return 0;
+    BLKPRM& prm = *at.prm;
+    const int n = item.count;
+    // The per-element ranges and the images hold byteSize bytes per element; an item of
+    // another size would write past them.
+    if (n == 0 || n != prm.byteSize)
+        return 0;
+    const size_t e = size_t(at.element);
+    std::copy(item.min.begin(), item.min.end(), prm.min.begin() + e * n);
+    std::copy(item.max.begin(), item.max.end(), prm.max.begin() + e * n);
+    prm.dispStyle[e] = item.dispStyle;
+    prm.asgnStyle[e] = item.asgnStyle;
+    prm.names.setAt(at.element, item.name);
+
+    uchar* current = at.blk.currentImage + at.position;
+    const int adrsLen = m_format->getAddressLength(midi);
+    if (item.def[0] != kKeepValue) {
+        uchar* initial = at.blk.initImage + at.position;
+        std::copy(item.def.begin(), item.def.end(), current);
+        std::copy(item.def.begin(), item.def.end(), initial);
+        if (send) {
+            CMidiCtrl ctrl(m_owner, 0);
+            ctrl.sendParam(at.blk.midiformat, address, initial, n, -1);
+        }
+        return 1;
+    }
+    if (n == 1)
+        current[0] = std::min(std::max(current[0], item.min[0]), item.max[0]);
+    if (send && resentWhenKept(address, adrsLen)) {
+        CMidiCtrl ctrl(m_owner, 0);
+        ctrl.sendParam(at.blk.midiformat, address, current, n, -1);
+    }
+    return 1;
+}
+
+std::vector<CEditorBlk::LinkTarget> CEditorBlk::linkTargets(int midi, const uchar* address, const uchar* value, int size,
+                                                         short initLink) const
+{
+    const INITADRS* targets = nullptr;
+    const INITDATA* entry = nullptr;
+    std::vector<LinkTarget> found;
+    if (!m_initLink.lookup(this, midi, address, value, size, initLink, &targets, &entry))
+        return found;
+    const int adrsLen = m_format->getAddressLength(midi);
+    for (size_t i = 0; i < targets->size() && i < entry->items.size(); ++i) {
+        const INITADRS_DATA& d = (*targets)[i];
+        // The masks are as long as the target's set's addresses; a target whose addresses are
+        // not as long as the written one cannot be formed from it.
+        if (m_format->getAddressLength(d.midi) != adrsLen)
+            continue;
+        found.push_back(LinkTarget{d.midi, targetAddress(address, d), &entry->items[i], entry->sendFlag != 0});
+    }
+    return found;
+}
+
+int CEditorBlk::applyInitLink(int midi, const uchar* address, const uchar* value, int size, short initLink, int)
+{
+    if (initLink == -1)
+        return 0;
+    for (const LinkTarget& t : linkTargets(midi, address, value, size, initLink))
+        redefineParam(t.midi, t.address.data(), *t.item, t.send);
+    return 1;
+}
+
+int CEditorBlk::reapplyInitLink(int midi, const uchar* address, const uchar* value, int size, short initLink)
+{
+    if (initLink == -1)
+        return 0;
+    for (const LinkTarget& t : linkTargets(midi, address, value, size, initLink)) {
+        const INITDATAITEM& item = *t.item;
+        PRM_LOCATION at;
+        if (!locateParam(t.midi, t.address.data(), &at) || item.count == 0 || item.count != at.prm->byteSize)
+            continue;
+        BLKPRM& prm = *at.prm;
+        const size_t e = size_t(at.element);
+        std::copy(item.min.begin(), item.min.end(), prm.min.begin() + e * item.count);
+        std::copy(item.max.begin(), item.max.end(), prm.max.begin() + e * item.count);
+        prm.asgnStyle[e] = item.asgnStyle;
+        prm.dispStyle[e] = item.dispStyle;
+        prm.names.setAt(at.element, item.name);
+        // The multi map keeps the voice-dependent defaults in its initial image only.
+        if (m_owner && m_owner->hasLinkedMap() && item.def[0] != kKeepValue)
+            std::copy(item.def.begin(), item.def.end(), at.blk.initImage + at.position);
+    }
+    return 1;
+}
+
+void CEditorBlk::refreshInitLinks()
+{
+    for (int b = 0; b < m_blocks.count(); ++b) {
+        const BLK* blk = m_blocks.block(b);
+        const int adrsLen = m_format->getAddressLength(blk->midi);
+        for (int p = 0; p < blk->prmCount; ++p) {
+            const BLKPRM& prm = blk->prms[p];
+            if (prm.initLink == -1 || prm.adrsInfoIndex >= blk->adrsInfoSize)
+                continue;
+            const BLKADRINFO& range = blk->adrsInfo[prm.adrsInfoIndex];
+            const short initLink = prm.initLink;
+            std::vector<uchar> address = prm.adrs;
+            std::vector<int> indexBytes;
+            for (int k = 0; k < adrsLen; ++k) {
+                if (range.indexMin[size_t(k)] != range.indexMax[size_t(k)])
+                    indexBytes.push_back(k);
+            }
+            for (const int k : indexBytes)
+                address[size_t(k)] = range.indexMin[size_t(k)];
+            // Every element once: the index bytes are counted through all their combinations.
+            for (;;) {
+                uchar* value = nullptr;
+                uchar size = 0;
+                if (getParamDataPtr(blk->midi, address.data(), &value, &size)) {
+                    const std::vector<uchar> current(value, value + size);
+                    reapplyInitLink(blk->midi, address.data(), current.data(), size, initLink);
+                }
+                auto k = indexBytes.rbegin();
+                for (; k != indexBytes.rend(); ++k) {
+                    uchar& byte = address[size_t(*k)];
+                    if (byte < range.indexMax[size_t(*k)]) {
+                        ++byte;
+                        break;
+                    }
+                    byte = range.indexMin[size_t(*k)];
+                }
+                if (k == indexBytes.rend())
+                    break;
+            }
+        }
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "model/ByteUtils.h"
+#include "model/CIniFileJob.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <vector>
+
+// Row reading of the block model and its links: values split at TAB and comma, numbers read
+// as the token readers read them, byte strings as hex pairs of a known length.
+
+// One row value split into tokens (TAB and comma) by the job's token scan.
+class RowTokens
+{
+public:
+    RowTokens(CIniFileJob& job, const char* value)
+        : m_job(job)
+        , m_value(value)
+    {
+    }
+    const char* token()
+    {
+        if (m_first) {
+            m_first = false;
+            m_job.getFirstToken(m_value, CIniFileJob::RowDelimiters, m_token, sizeof m_token);
+        } else {
+            m_job.getNextToken(m_token, sizeof m_token);
+        }
+        return m_token;
+    }
+    int number() { return CIniFileJob::tokenToInt(token(), 10); }
+    int hexNumber() { return CIniFileJob::tokenToInt(token(), 16); }
+    std::vector<uchar> bytes(int count)
+    {
+        std::vector<uchar> out(size_t(std::max(count, 0)), 0);
+        hexToBytes(token(), out.data(), count);
+        return out;
+    }
+    uchar firstByte()
+    {
+        uchar byte = 0;
+        hexToBytes(token(), &byte, 1);
+        return byte;
+    }
+
+private:
+    CIniFileJob& m_job;
+    const char* m_value;
+    char m_token[CIniFileJob::ValueBufferSize] = {};
+    bool m_first = true;
+};
+
+// The first token of a key's value read with "%d"; false when the key is missing.
+inline bool firstTokenOf(CIniFileJob& job, const char* key, int* out)
+{
+    char value[CIniFileJob::ValueBufferSize];
+    if (!job.getString(key, value, sizeof value))
+        return false;
+    *out = job.getFirstTokenInt(value, CIniFileJob::RowDelimiters);
+    return true;
+}
+
+inline QByteArray rowKey(int row)
+{
+    return QByteArray::number(row);
+}
+
+
+// Reads the rows "0" to count - 1 of the selected section, each through read(RowTokens&);
+// false at the first missing row or the first row read refuses.
+template <typename Read>
+bool readRows(CIniFileJob& job, int count, Read read)
+{
+    char value[CIniFileJob::ValueBufferSize];
+    for (int i = 0; i < count; ++i) {
+        if (!job.getString(rowKey(i).constData(), value, sizeof value))
+            return false;
+        RowTokens row(job, value);
+        if (!read(row))
+            return false;
+    }
+    return true;
+}

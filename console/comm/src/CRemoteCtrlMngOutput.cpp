@@ -4,13 +4,15 @@
 
 #include "RemoteCtrlKeys.h"
 #include "RemoteCtrlText.h"
+#include "model/DeviceIdentity.h"
 #include "transport/TMIDIProxyInOut.h"
 
 using namespace remotectrl;
 
 namespace {
 constexpr int kCellWidth = 7;
-constexpr int kHeaderSize = 7;  // F0, maker, 10, model (2), 60, address
+// Display messages: F0, maker, 0x10, the surface model (2 bytes), 0x60, address, text, F7.
+constexpr int kHeaderSize = 7;
 
 // Display text must stay inside the system-exclusive message: anything that is not a printable
 // 7-bit character shows as '?'.

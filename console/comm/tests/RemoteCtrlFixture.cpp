@@ -1,5 +1,6 @@
 #include "RemoteCtrlFixture.h"
 
+#include "model/DeviceIdentity.h"
 #include "testsupport/TestFolders.h"
 
 #include <QFile>
@@ -126,8 +127,8 @@ surfacesim::SurfaceWiring standardWiring()
     surfacesim::SurfaceWiring w;
     for (int i = 0; i < 61; ++i)
         w.keyNotes[i] = std::uint8_t(0x10 + i);
-    w.makerId = CRemoteCtrlMng::kMakerId;
-    w.modelId = {CRemoteCtrlMng::kSurfaceModelId[0], CRemoteCtrlMng::kSurfaceModelId[1]};
+    w.makerId = kMakerId;
+    w.modelId = kSurfaceModelId;
     w.upperLineAddress = 0x00;
     w.lowerLineAddress = 0x38;
     return w;

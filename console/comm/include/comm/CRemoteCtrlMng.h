@@ -50,9 +50,6 @@ class CRemoteCtrlMng : public QObject {
 public:
     // The surface table: index 1 is the surface that exists.
     static constexpr const char* kSurfaceNames[] = {"NONE", "K9V"};
-    // Display messages: F0, maker, 0x10, the surface model (2 bytes), 0x60, address, text, F7.
-    static constexpr std::uint8_t kMakerId = 0x7D;
-    static constexpr std::uint8_t kSurfaceModelId[2] = {0x4B, 0x09};
 
     CRemoteCtrlMng();
     ~CRemoteCtrlMng() override;

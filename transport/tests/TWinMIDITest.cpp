@@ -11,6 +11,14 @@
 #include <chrono>
 #include <condition_variable>
 
+namespace winmm {
+// Names the failing call in test output instead of its bytes.
+inline void PrintTo(MidiCall call, std::ostream* os)
+{
+    *os << "call " << int(call);
+}
+} // namespace winmm
+
 namespace {
 
 using winmm::MidiCall;

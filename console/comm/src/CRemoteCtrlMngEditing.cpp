@@ -366,14 +366,17 @@ bool CRemoteCtrlMng::voiceStep(PRM_ITEM& item, QString* text, int mode, int delt
         bank = next;
         p = 0;
     } else if (mode == 0) {
+        // Past either end of the list the voice stays, and nothing is written.
         const int q = p + delta;
         if (q < 0) {
-            if (bank > 0) {
+            write = bank > 0;
+            if (write) {
                 --bank;
                 p = m_pVoiceBanks->voiceCount(bank) - 1;
             }
         } else if (q >= m_pVoiceBanks->voiceCount(bank)) {
-            if (bank + 1 < m_pVoiceBanks->bankCount()) {
+            write = bank + 1 < m_pVoiceBanks->bankCount();
+            if (write) {
                 ++bank;
                 p = 0;
             }

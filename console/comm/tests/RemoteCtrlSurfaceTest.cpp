@@ -1,9 +1,15 @@
 #include "RemoteCtrlFixture.h"
 #include "utilities/ScriptedPrompt.h"
 
+#include "comm/IRemoteVoiceList.h"
+
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
 
 using namespace remotetest;
 using namespace remotectrl;
@@ -310,4 +316,103 @@ TEST_F(SurfaceTest, ASecondStartKeepsOneDefinitionAndOneTimer)
     EXPECT_EQ(m.definition().windowList.size(), windows);
     EXPECT_TRUE(prompt.shown().isEmpty());
     EXPECT_EQ(m.currentRoute()[0], 1);  // back at the initial route
+}
+
+namespace {
+
+// Two banks of two voices each.
+class TwoBanks : public IRemoteVoiceList {
+public:
+    int bankCount() const override { return 2; }
+    int bankPosition(int msb, int lsb) const override { return msb == 0 && (lsb == 0 || lsb == 1) ? lsb : -1; }
+    bool bankSelect(int position, int* msb, int* lsb) const override
+    {
+        *msb = 0;
+        *lsb = position;
+        return position == 0 || position == 1;
+    }
+    QString bankName(int position) const override { return position == 0 ? "PRE" : "USR"; }
+    int voiceCount(int) const override { return 2; }
+    QString voiceName(int position, int program) const override { return QString("%1%2").arg(bankName(position)).arg(program); }
+};
+
+} // namespace
+
+TEST_F(SurfaceTest, SpecialKindsShowAndStepTheirOwnWay)
+{
+    TprFile tpr = TprFile::standard();
+    // The master's window: a category, a value match, an insertion switch, a part test, a voice.
+    tpr.set("Common", "MidiFormat=0\nSendMsg1Size=0\nSendMsg2Size=0\nConstantStr=0,SPECIAL\nParamSize=5\n"
+                      "0=0,0,0,2,370012,110000,-1,-1,0\n"
+                      "1=1,1,2,1,370013,200005,-1,-1,0\n"
+                      "2=2,1,3,1,370030,250009,-1,-1,0\n"
+                      "3=3,0,4,1,370111,230000,-1,-1,0\n"
+                      "4=4,0,5,2,370200,210000,-1,-1,0\n");
+    owner.addParam(addr("370012"), 10, 0, 19, "Cat");
+    owner.addParam(addr("370013"), 2);
+    owner.addParam(addr("370014"), 7);
+    owner.addParam(addr("370015"), 5);
+    owner.addParam(addr("370016"), 0);
+    owner.addParam(addr("370127"), 0);
+    owner.param(addr("370127"))->dispStyle = -1;
+    owner.addParam(addr("370200"), 0);
+    owner.addParam(addr("370201"), 1);
+    owner.addParam(addr("370202"), 1);
+    TwoBanks banks;
+    m.setVoiceBanks(&banks);
+    startWith(tpr);
+    surface.tap(8);
+    EXPECT_EQ(lower(0, 13), "Organ 4:10   ");
+    EXPECT_EQ(lower(14, 6), "1     ");       // 5 is among 2, 7, 5, 0
+    EXPECT_EQ(lower(21, 6), "0     ");
+    EXPECT_EQ(lower(28, 6), "******");       // part 1 shows nothing there
+    EXPECT_EQ(lower(35, 13), "USR1         ");
+
+    // A category step below its minimum lands on the previous category's maximum, and stays at
+    // the first category's minimum.
+    surface.turn(0, -1);
+    EXPECT_EQ(owner.value(addr("370012")), 9);
+    EXPECT_EQ(lower(0, 13), "Piano 3:9    ");
+    owner.setValue(addr("370012"), 0);
+    surface.turn(0, -1);
+    EXPECT_EQ(owner.value(addr("370012")), 0);
+
+    // The insertion switch of part 9 toggles on a push, unless 8 parts have theirs on.
+    surface.tap(20);
+    EXPECT_EQ(owner.insertBits, 1u << 9);
+    EXPECT_EQ(lower(21, 6), "1     ");
+    owner.insertBits = 0xFF;
+    surface.tap(20);
+    EXPECT_EQ(owner.insertBits, 0xFFu);
+    EXPECT_EQ(lower(21, 6), "0     ");
+
+    // Past the last voice of the last bank nothing changes; back two voices crosses into the
+    // previous bank and writes bank select and program, the program with the voice's copy.
+    const size_t writes = owner.writes.size();
+    surface.turn(4, 1);
+    EXPECT_EQ(owner.writes.size(), writes);
+    surface.turn(4, -4);
+    EXPECT_EQ(owner.value(addr("370201")), 0);
+    EXPECT_EQ(owner.value(addr("370202")), 1);
+    EXPECT_EQ(owner.copies, std::vector<QByteArray>{addr("370202")});
+    EXPECT_EQ(owner.changes, (std::vector<QByteArray>{addr("370200"), addr("370201"), addr("370202")}));
+    EXPECT_EQ(lower(35, 13), "PRE1         ");
+    EXPECT_TRUE(surface.errors().isEmpty()) << surface.errors().join("; ").toStdString();
+}
+
+TEST(RemoteCtrlThreads, AManagerStartedOnAThreadWithoutEventLoopKeepsItsTimerOnTheGuiThread)
+{
+    FakeMulti owner;
+    NS_Utilities::ScriptedPrompt prompt;
+    const QString folder = writeFolder("threads", {{"k9v.tpr", TprFile::standard().text()}});
+    std::unique_ptr<CRemoteCtrlMng> m;
+    // The maps are built on the host's calling thread.
+    std::thread host([&] {
+        m = std::make_unique<CRemoteCtrlMng>();
+        m->start(&owner, 1, folder);
+    });
+    host.join();
+    EXPECT_EQ(m->thread(), QCoreApplication::instance()->thread());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m->timerStarted());
 }

@@ -582,10 +582,10 @@ def write_midi_formats(ini):
                                 ("device_num_pos", 2), ("byte_count_pos", -1), ("adrs_pos", 4),
                                 ("checksum", "-1,0")] + common,
                 comment="F0 7D 2n 5A hh mm ll F7 (special form: 12 mm ll xx)")
-    ini.section("BulkDump", [("midi_type", 0), ("midi_format", "4," + hx(0xF0, MAKER_ID, 0x00, MODEL_BYTE)),
+    ini.section("BulkDump", [("midi_type", 0), ("midi_format", "6," + hx(0xF0, MAKER_ID, 0x00, MODEL_BYTE, 0x00, 0x00)),
                              ("device_num_pos", 2), ("byte_count_pos", 4), ("adrs_pos", 6),
                              ("checksum", "4,0")] + common,
-                comment="F0 7D 0n 5A bh bl hh mm ll data sum F7; the sum covers count, address and data")
+                comment="F0 7D 0n 5A bh bl hh mm ll data sum F7; the template holds the count bytes as 00 00; the sum covers count, address and data")
 
 
 def write_blocks(ini, blocks):

@@ -2,26 +2,23 @@
 // the parameter memory model.
 
 #include "model/CAsgnStyle.h"
-#include "model/CDataFolder.h"
+#include "model/CBlkAdrs.h"
+#include "model/CCopyPrmInfo.h"
 #include "model/CDispStyle.h"
 #include "model/CHdr.h"
 #include "model/CIniFileJob.h"
+#include "model/CMidiFormat.h"
 #include "model/CVoiceBanks.h"
+#include "model/DeviceIdentity.h"
 #include "model/PlugInVoiceList.h"
+
+#include "DataFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 namespace {
-
-QString dataFile(const QString& relative)
-{
-    return CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR/CALYX-VELAZN/" + relative);
-}
-
-const QString kMultiMap = "MECALYX-VELAZN.tpm";
-const QString kVoiceMap = "CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm";
 
 QString styleText(const CDispStyle& styles, short style, std::initializer_list<unsigned char> value)
 {
@@ -114,4 +111,86 @@ TEST(DefinitionData, BoardVoiceListsNameEveryProgram)
         ASSERT_EQ(voices[0].lsbs.size(), 2);
         EXPECT_FALSE(voices[0].lsbs[0].names.contains("Silence"));
     }
+}
+
+TEST(DefinitionData, MessageTemplatesCarryTheDeviceIdentity)
+{
+    for (const QString& map : {kMultiMap, kVoiceMap}) {
+        CMidiFormat formats;
+        ASSERT_EQ(formats.load(dataFile(map)), 1) << map.toStdString();
+        ASSERT_EQ(formats.typeCount(), 1);
+        EXPECT_EQ(formats.getAddressLength(0), 3);
+        const MIDI_TYPE* set = formats.type(0);
+        for (int index : {set->paramChange, set->bulkRequest, set->bulkDump}) {
+            const MIDI_FRMT* f = formats.format(index);
+            ASSERT_NE(f, nullptr);
+            ASSERT_GE(f->bytes.size(), 4u);
+            EXPECT_EQ(f->bytes[0], 0xF0);
+            EXPECT_EQ(f->bytes[1], kMakerId);
+            EXPECT_EQ(f->bytes[3], kModelByte);
+        }
+    }
+}
+
+TEST(DefinitionData, SurfaceMessagesCarryTheSurfaceIdentity)
+{
+    CIniFileJob job(dataFile("K9V.tpr"));
+    ASSERT_EQ(job.setSection("InitPlugin"), 1);
+    QString row;
+    ASSERT_EQ(job.getString("0", &row), 1);
+    const QByteArray bytes = QByteArray::fromHex(row.section(',', 1).toLatin1());
+    ASSERT_EQ(bytes.size(), 63);
+    EXPECT_EQ(uchar(bytes[1]), kMakerId);
+    EXPECT_EQ(uchar(bytes[3]), kSurfaceModelId[0]);
+    EXPECT_EQ(uchar(bytes[4]), kSurfaceModelId[1]);
+}
+
+TEST(DefinitionData, BankBlockListsHoldOneAddressPerDumpedBlock)
+{
+    // Multi: the document record; then the voice kinds: normal 8, drum 79, board 5 messages.
+    struct Case { QString map; QList<int> counts; };
+    for (const Case& c : {Case{kMultiMap, {56, 8, 79, 5}}, Case{kVoiceMap, {8, 79, 5}}}) {
+        CMidiFormat formats;
+        ASSERT_EQ(formats.load(dataFile(c.map)), 1);
+        CBlkAdrs lists;
+        lists.setMidiFormat(&formats);
+        ASSERT_EQ(lists.load(dataFile(c.map)), 1) << c.map.toStdString();
+        ASSERT_EQ(lists.listCount(), c.counts.size());
+        for (int i = 0; i < c.counts.size(); ++i)
+            EXPECT_EQ(lists.getAdrsCount(i), c.counts[i]) << c.map.toStdString() << " list " << i;
+    }
+}
+
+TEST(DefinitionData, CopyRulesCoverEveryBankOfTheVoiceSelectors)
+{
+    CMidiFormat formats;
+    ASSERT_EQ(formats.load(dataFile(kMultiMap)), 1);
+    CCopyPrmInfo rules;
+    rules.setLinks(&formats, nullptr);
+    ASSERT_EQ(rules.load(dataFile(kMultiMap)), 1);
+    ASSERT_EQ(rules.repeatCount(), 16);
+    const unsigned char part3Program[3] = {0x37, 0x03, 0x02};
+    EXPECT_EQ(rules.findTrigger(0, part3Program, 3), 3);
+
+    // A bank of parts.ini without a bank row would be reset to bank row 0 after a multi dump.
+    CVoiceBanks banks;
+    ASSERT_TRUE(banks.load(nullptr, dataFile("parts.ini")));
+    for (int n = 0; n < banks.bankCount(); ++n) {
+        int type = 0, msb = 0, lsb = 0, index = 0;
+        QString shortName, name;
+        ASSERT_TRUE(banks.getBankInfo(n, &type, &msb, &lsb, &shortName, &name, &index));
+        EXPECT_GE(rules.findRule(msb, lsb), 0) << name.toStdString();
+        if (type == 1) {
+            EXPECT_EQ(rules.getBankValue(msb, lsb), index) << name.toStdString();
+        }
+    }
+    BANK_INFO fallback;
+    ASSERT_TRUE(rules.getBankInfo(0, &fallback));
+    EXPECT_EQ(fallback.msb, 0x3F);
+    EXPECT_EQ(fallback.lsb, 0x00);
+
+    QList<PRM_ADDRESS> sources, destinations;
+    ASSERT_EQ(rules.expandRule(rules.findRule(0x3F, 0), 5, &sources, &destinations), 1);
+    ASSERT_FALSE(destinations.isEmpty());
+    EXPECT_EQ(destinations[1].adrs, QByteArray::fromHex("470501")) << "voice type of part 6";
 }

@@ -1,0 +1,210 @@
+// The shipped maps through the block model: every address the editor names is a parameter, the
+// voice records have the sizes the library files and their converters lay out, and the
+// initial-data links redefine what the views show.
+
+#include "model/CBlkAdrs.h"
+#include "model/CEditorBlk.h"
+#include "model/CMidiFormat.h"
+#include "model/IOwnerMap.h"
+
+#include "DataFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A map without ports: nothing is sent, nothing is followed by a surface.
+class SilentMap : public IOwnerMap {
+public:
+    explicit SilentMap(const CMidiFormat* formats, bool multi) : m_formats(formats), m_multi(multi) {}
+    const CMidiFormat* midiFormat() const override { return m_formats; }
+    DeviceSettings deviceSettings() const override { return {}; }
+    TMIDIProxyInOut* getOutPort(int) const override { return nullptr; }
+    const ASSIGN_RULE_DATA* getAssignRule(int) const override { return nullptr; }
+    bool isMultiMap() const override { return m_multi; }
+    bool hasLinkedMap() const override { return m_multi; }
+    void notifyRemote(const PRM_CHANGE&) override {}
+
+private:
+    const CMidiFormat* m_formats;
+    bool m_multi;
+};
+
+struct LoadedMap {
+    CMidiFormat formats;
+    std::unique_ptr<SilentMap> owner;
+    CEditorBlk blocks;
+    CBlkAdrs lists;
+    int loaded = 0;
+
+    explicit LoadedMap(const QString& file)
+    {
+        const QString path = dataFile(file);
+        if (formats.load(path) != 1)
+            return;
+        owner = std::make_unique<SilentMap>(&formats, file == kMultiMap);
+        blocks.setOwners(owner.get(), &formats);
+        lists.setMidiFormat(&formats);
+        loaded = blocks.load(path) == 1 && lists.load(path) == 1;
+    }
+
+    bool has(uchar hi, uchar mid, uchar lo) const
+    {
+        const uchar a[3] = {hi, mid, lo};
+        return blocks.isParamAddress(0, a) == 1;
+    }
+
+    PRM_INFO info(uchar hi, uchar mid, uchar lo) const
+    {
+        const uchar a[3] = {hi, mid, lo};
+        PRM_INFO out;
+        blocks.getParamInfo(0, a, &out);
+        return out;
+    }
+};
+
+const LoadedMap& multiMap()
+{
+    static const LoadedMap map(kMultiMap);
+    return map;
+}
+
+// The named addresses the views, dialogs and strips bind (group code and low bytes).
+struct NamedGroup {
+    const char* group;
+    uchar hi;
+    uchar mid;      // the part for the part group
+    std::vector<uchar> lo;
+};
+
+const std::vector<NamedGroup>& commonGroups()
+{
+    static const std::vector<NamedGroup> groups = {
+        {"kCommon", 0x36, 0x00, {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x11, 0x12,
+                                 0x14, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20,
+                                 0x21, 0x22, 0x24, 0x26, 0x28, 0x2A, 0x2C, 0x2E, 0x30, 0x32, 0x3E, 0x3F,
+                                 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5E, 0x60}},
+        {"kCommMasterVol", 0x00, 0x00, {0x00}},
+        {"kCommonReverb", 0x36, 0x01, {0x00, 0x02, 0x04, 0x06, 0x08, 0x0A, 0x0C, 0x0E, 0x10, 0x12, 0x14, 0x16,
+                                       0x18, 0x1A, 0x1C, 0x1E, 0x20, 0x22, 0x23}},
+        {"kCommonChorus", 0x36, 0x02, {0x00, 0x02, 0x04, 0x06, 0x08, 0x0A, 0x0C, 0x0E, 0x10, 0x12, 0x14, 0x16,
+                                       0x18, 0x1A, 0x1C, 0x1E, 0x20, 0x22, 0x23, 0x24}},
+        {"kCommonEQ", 0x36, 0x10, {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0x0A, 0x0C, 0x0D,
+                                   0x0E, 0x10, 0x11, 0x12, 0x13}},
+        {"kCommonMasterEF", 0x36, 0x11, {0x00, 0x02, 0x04, 0x06, 0x08, 0x0A, 0x0C, 0x0E, 0x10, 0x12, 0x14,
+                                         0x16, 0x18, 0x1A, 0x1C, 0x1E, 0x20, 0x22}},
+    };
+    return groups;
+}
+
+const std::vector<uchar> kMixPartLo = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x10,
+    0x12, 0x13, 0x15, 0x16, 0x17, 0x18, 0x1A, 0x1B, 0x1C, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24,
+    0x25, 0x26, 0x27, 0x28, 0x2A, 0x2B, 0x2C, 0x2E, 0x30, 0x32, 0x34, 0x35, 0x36, 0x38};
+// kEditorSwitches type 2: receive switch n is bit n % 8 of 37 pp (1F + n / 8).
+const std::vector<int> kReceiveSwitches = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0x0B, 0x0D,
+                                           0x12, 0x10, 0x11, 0x13, 0x14, 0x15, 0x16};
+constexpr int kParts = 16;
+constexpr int kBoardParts = 2;
+
+} // namespace
+
+TEST(DefinitionMaps, BothMapsLoadWithTheirLinksAndBlockLists)
+{
+    ASSERT_TRUE(multiMap().loaded);
+    const LoadedMap voice(kVoiceMap);
+    ASSERT_TRUE(voice.loaded);
+    EXPECT_EQ(multiMap().blocks.getSoloMuteCount(), kParts);
+}
+
+TEST(DefinitionMaps, EveryNamedAddressIsAParameterOfTheMultiMap)
+{
+    const LoadedMap& map = multiMap();
+    ASSERT_TRUE(map.loaded);
+    for (const NamedGroup& g : commonGroups()) {
+        for (uchar lo : g.lo)
+            EXPECT_TRUE(map.has(g.hi, g.mid, lo)) << g.group << " lo " << int(lo);
+    }
+    for (int part = 0; part < kParts + kBoardParts; ++part) {
+        for (uchar lo : kMixPartLo)
+            EXPECT_TRUE(map.has(0x37, uchar(part), lo)) << "kMixPart part " << part << " lo " << int(lo);
+    }
+    // Mute, solo and insertion switches stand for bits of 36 00 60: one per part, the board
+    // parts included, in the editor value of a 21-bit parameter.
+    const PRM_INFO insert = map.info(0x36, 0x00, 0x60);
+    EXPECT_EQ(insert.size, 3);
+    EXPECT_EQ(insert.asgnStyle, 7);
+    for (int n : kReceiveSwitches) {
+        for (int part = 0; part < kParts; ++part)
+            EXPECT_TRUE(map.has(0x37, uchar(part), uchar(0x1F + n / 8))) << "receive switch " << n;
+    }
+}
+
+TEST(DefinitionMaps, AddressesTheCoreReadsByNumberArePartParameters)
+{
+    const LoadedMap& map = multiMap();
+    ASSERT_TRUE(map.loaded);
+    for (int part = 0; part < kParts; ++part) {
+        for (uchar lo : {0x00, 0x01, 0x02, 0x0D, 0x1F, 0x20, 0x21, 0x27})
+            EXPECT_TRUE(map.has(0x37, uchar(part), lo)) << part << " " << int(lo);
+        EXPECT_TRUE(map.has(0x47, uchar(part), 0x01)) << "voice type of part " << part;
+        EXPECT_TRUE(map.has(0x47, uchar(part), 0x06)) << part;
+        for (uchar lo = 0; lo < 8; ++lo)
+            EXPECT_TRUE(map.has(0x4A, uchar(part), lo)) << part << " " << int(lo);
+        // The part detail shows a control only while its parameter has a display style.
+        EXPECT_NE(map.info(0x37, uchar(part), 0x27).dispStyle, -1);
+    }
+}
+
+TEST(DefinitionMaps, VoiceRecordsHaveTheSizesOfTheLibraryLayout)
+{
+    // A record holds, per listed address, the parameter's offset and then its block's size.
+    const auto recordSize = [](const LoadedMap& map, int list) {
+        int size = 0;
+        for (int i = 0; i < map.lists.getAdrsCount(list); ++i) {
+            LIBTMBDATA_ADRS entry;
+            BLK blk;
+            BLKPRM prm;
+            if (!map.lists.getAdrs(&entry, list, i)
+                || !map.blocks.findParam(entry.midi, reinterpret_cast<const uchar*>(entry.adrs.constData()), &blk, &prm))
+                return -1;
+            size += prm.offset + blk.size;
+        }
+        return size;
+    };
+    const LoadedMap voice(kVoiceMap);
+    ASSERT_TRUE(voice.loaded);
+    EXPECT_EQ(recordSize(voice, 0), 952) << "normal voice";
+    EXPECT_EQ(recordSize(voice, 1), 4138) << "drum voice";
+    EXPECT_EQ(recordSize(voice, 2), 353) << "board voice";
+    // The multi image starts at 512 of a 2048-byte document image.
+    const int multi = recordSize(multiMap(), 0);
+    EXPECT_GT(multi, 0);
+    EXPECT_LE(512 + multi, 2048);
+}
+
+TEST(DefinitionMaps, EffectTypesAndVoiceKindsRedefineTheirParameters)
+{
+    LoadedMap map(kMultiMap);
+    ASSERT_TRUE(map.loaded);
+    const auto write = [&map](std::initializer_list<uchar> address, std::initializer_list<uchar> value) {
+        const std::vector<uchar> a(address), v(value);
+        int applied = 0;
+        return map.blocks.writeParam(0, a.data(), v.data(), &applied, 1, 0, 1, 0) == 1 && applied == 1;
+    };
+    ASSERT_TRUE(write({0x36, 0x01, 0x00}, {0x01, 0x00}));    // reverb Hall 1
+    EXPECT_EQ(map.info(0x36, 0x01, 0x02).name, "Reverb Time");
+    EXPECT_EQ(map.info(0x36, 0x01, 0x20).dispStyle, -1) << "parameter 16 is unused by a hall";
+    ASSERT_TRUE(write({0x36, 0x02, 0x00}, {0x46, 0x00}));    // chorus Delay LCR
+    EXPECT_EQ(map.info(0x36, 0x02, 0x02).name, "Delay Time L");
+
+    ASSERT_TRUE(write({0x37, 0x02, 0x00}, {0x7F}));          // part 3 selects a drum bank
+    EXPECT_EQ(map.info(0x37, 0x02, 0x27).dispStyle, -1);
+    EXPECT_EQ(map.info(0x47, 0x02, 0x06).max[0], 72) << "one edit position per drum key";
+    EXPECT_NE(map.info(0x37, 0x03, 0x27).dispStyle, -1) << "other parts keep theirs";
+    ASSERT_TRUE(write({0x37, 0x02, 0x00}, {0x3F}));
+    EXPECT_NE(map.info(0x37, 0x02, 0x27).dispStyle, -1);
+}

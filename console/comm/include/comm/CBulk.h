@@ -1,0 +1,228 @@
+#pragma once
+
+#include "comm/BulkRecords.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CIniFileJob;
+class CMidiFormat;
+class IBulkMap;
+class IOwnerMap;
+struct BulkParam;
+struct MIDI_FRMT;
+
+// The bulk-dump engine of one parameter map: it reads the map's bulk sections, builds and paces
+// dumps to the device, requests dumps and checks and stores what the device sends back. Nothing
+// of the device's memory layout is built in; it all comes from the definition file.
+class CBulk : public QObject {
+    Q_OBJECT
+
+public:
+    // One queued outgoing message.
+    struct MidiMessage {
+        int32_t len = 0;
+        QByteArray bytes;
+    };
+
+    // Engine states.
+    enum State {
+        SendingMulti = 0, // at the end the parts' mute and solo states are sent again
+        SendingOther = 1,
+        ReceivingUserBank = 2,
+        ReceivingMulti = 3,
+        ReceivingPresets = 4,
+        ReceivingCurrentVoice = 5,
+        Idle = 6,
+    };
+
+    // Receive errors as the signal reports them.
+    enum RcvError { ChecksumError = 1, ByteCountError = 2, NumberError = 3 };
+
+    // A multi dump carries exactly this many data messages between its header and footer.
+    static constexpr int kMultiDataMessages = 23;
+    // Addresses are at most this long (the size of the last-request address).
+    static constexpr int kMaxAddressLength = 128;
+
+    // Milliseconds from an arbitrary start; replaced in tests.
+    using Clock = std::function<qint64()>;
+
+    explicit CBulk(QObject* parent = nullptr);
+    ~CBulk() override;
+
+    // The map's block model and voice memory, and the map as the message builder sees it (its
+    // templates, device number and port 0). Both belong to the map and outlive the engine's use.
+    void setOwner(IBulkMap* map, IOwnerMap* messages);
+    void setClock(Clock clock);
+
+    // Reads the bulk sections of the definition file; 1, or 0 at the first reader that fails.
+    int load(const QString& fileName);
+
+    int bulkOutCount() const { return static_cast<int>(bulkOutList.size()); }
+    void bulkOutName(QString* out, int index) const;
+    int bulkRequestCount() const { return static_cast<int>(bulkReqList.size()); }
+    // A copy of entry `index` of the current list; false (out untouched) when there is none.
+    bool getBulkOutItem(BULKOUTITEM* out, int index) const;
+
+    // Sending (one message per sendNext call, paced by the caller).
+    bool sendMultiBulk();
+    int sendVoice(int bank, int voice);
+    int sendEditBufferVoice(int listIndex, bool secondImage, int altIndex);
+    int sendUserVoiceBulk(int bank);
+    void sendMultipleHeader();
+    void sendMultipleFooter();
+    bool sendNext();
+    int sendProgress();
+    void clearQueue();
+    void stop();
+
+    // Requests and receiving.
+    void requestIdentity();
+    void requestMultiBulk(int extra);
+    void requestUserVoiceBulk(int bank, int extra);
+    void requestPresetVoiceBulk(int index, int extra);
+    void requestCurrentVoiceBulk(int extra);
+    // One complete incoming system-exclusive message, F0 to F7, of `length` bytes.
+    void receive(const uint8_t* message, int length);
+
+    int engineState() const { return state; }
+    int editBufferVoiceType() const { return editVoiceType; }
+    int editBufferVoiceBank() const { return editVoiceBank; }
+    int editBufferVoiceNumber() const { return editVoiceNumber; }
+    // Written by the memory object when it loads a stored voice into the edit buffer.
+    void setEditBufferVoice(int bank, int voice);
+
+    int requestTimeOut() const { return reqTimeOut; }
+    int requestWaitTime() const { return reqWaitTime; }
+    int presetRequestTimeOut() const { return presetReqTimeOut; }
+    int presetRequestWaitTime() const { return presetReqWaitTime; }
+    int multipleTransferWaitTime() const { return multipleWaitTime; }
+    int presetModeValue() const { return presetMode; }
+    const QString& presetFileName() const { return presetFile; }
+    int presetExplanationNo() const { return explanationNo; }
+    int presetRequestCount() const { return static_cast<int>(presetReqList.size()); }
+    // Request messages the running transfer sends, and how many went out so far.
+    int requestTotal() const { return reqTotal; }
+    int requestsSent() const { return reqSent; }
+
+    // The extra value of the special request form, shared by every engine (-1: plain form).
+    static std::atomic<int> requestExtra;
+
+signals:
+    void bulkRcvProgressChanged(int percent);
+    void bulkSendProgressChanged(int percent, int segment);
+    void bulkRcvErrorOccurred(int error);
+    void identityReplyRecieved();
+    void bulkRecieved();
+
+private:
+    // Loading.
+    int readHeaderList(CIniFileJob& ini, const char* section, QList<HEADERCTR>* out);
+    int readRequestList(CIniFileJob& ini, const char* section, int* timeOut, int* waitTime, QList<BULKREQ>* out, bool quiet);
+    int readBulkOutList(CIniFileJob& ini);
+    int readItemList(CIniFileJob& ini, const char* section, bool current, QList<BULKOUTITEM>* out);
+    int readEditBuffSelList(CIniFileJob& ini);
+    int readMultipleControl(CIniFileJob& ini);
+    int readCommonInfo(CIniFileJob& ini);
+    bool readTriple(CIniFileJob& ini, const char* text, BULKADRS* out);
+
+    // Sending.
+    bool queueDump(int midi, const QByteArray& address, const uint8_t* data, int len);
+    void queueParameterChange(int midi, const QByteArray& address, const uint8_t* data, int len, int part);
+    void queueMessage(const QByteArray& message);
+    void queueEditBuffSel(int index, int overrideValue);
+    int finishJob(bool ok);
+    const uint8_t* storedElement(int bank, int voice, int midi, const QByteArray& address, bool duplicates,
+                                 bool wholeBlock, BulkParam* param);
+
+    // Requests and receiving.
+    void startTransfer(const BULKREQ& entry, int newState, bool resetFrames, int extra);
+    void sendRequest(int midi, const QByteArray& address, int extra);
+    void requestNext(int extra, bool setExtra);
+    bool isIdentityReply(const uint8_t* m, int length) const;
+    const MIDI_FRMT* dumpTemplate(int midi) const;
+    int addressLength(int midi) const;
+    bool isBulkDump(const uint8_t* m, int length, const MIDI_FRMT& t) const;
+    void parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t);
+    bool matchHeader(const QList<HEADERCTR>& rows, const uint8_t* address, int adrsLen, int* number, int* offset) const;
+    bool checkNumber(int number) const;
+    bool voiceExists(int bank, int voice) const;
+    void storeData(const uint8_t* address, const uint8_t* data, int len, bool toVoice);
+    bool stageData(const uint8_t* address, const uint8_t* data, int len, int adrsLen);
+    void commitFrame();
+    void clearReceiveErrors();
+
+    int requestReady = 0;
+    int framedReply = 0;
+    int reqTimeOut = 0;
+    int reqWaitTime = 0;
+    QList<BULKOUTITEM> bulkOutCurrentList;
+    QList<HEADERCTR> headerList;
+    QList<HEADERCTR> hooterList;
+    QList<BULKREQ> bulkReqList;
+    QList<BULKOUT> bulkOutList;
+    QList<BULKOUTITEM> bulkOutItemList;
+    QString fileName;
+    int16_t frameNumber = -1;
+    int16_t frameOffset = -1;
+    uint8_t frameState = 0; // 0 none, 1 header accepted, 2 footer accepted, 3 unframed data stored
+    int16_t reqAdrsLen = 0;
+    int16_t reqMidi = 0;
+    QByteArray reqAdrs;
+    bool multipleMode = false;
+    QList<int32_t> segmentEnds;
+    int32_t frameCount = 0;
+    IBulkMap* map = nullptr;
+    IOwnerMap* owner = nullptr;
+    const CMidiFormat* formats = nullptr;
+    QList<EDITBUFFSEL> editBuffSelList;
+    int32_t editBuffSelMode = 0;
+    int32_t multipleWaitTime = 0;
+    QList<HEADERCTR> multipleHeaders;
+    QList<HEADERCTR> multipleFooters;
+    int32_t presetReqTimeOut = 0;
+    int32_t presetReqWaitTime = 0;
+    QString presetFile;
+    int32_t explanationNo = 0;
+    QList<BULKREQ> presetReqList;
+    int32_t presetMode = 0;
+    int32_t rcvError = 0;
+    int32_t sameFrame = 0;
+    int16_t lastFrameNumber = -1;
+    int16_t lastFrameOffset = -1;
+    uint8_t checksumError = 0;
+    uint8_t byteCountError = 0;
+    uint8_t numberError = 0;
+    int32_t state = Idle;
+    QString reqName;
+    QList<BULKREQROW> reqRows;
+    int32_t reqIndex = 0;
+    int32_t reqPos = 0;
+    int32_t reqValue = 0;
+    int32_t reqSent = 0;
+    int32_t reqTotal = 0;
+    int32_t sendPos = 0;
+    std::vector<MidiMessage> sendQueue;
+    int32_t editVoiceType = -1;
+    int16_t editVoiceBank = -1;
+    int16_t editVoiceNumber = -1;
+    int32_t sendPercent = 0;
+    QRecursiveMutex queueMutex;
+    Clock clock;
+    // The checked data of the frame being received, stored when its footer is accepted.
+    struct PendingDump {
+        QByteArray address;
+        QByteArray data;
+        bool toVoice = false;
+    };
+    QList<PendingDump> pendingFrame;
+    qint64 progressTime = 0; // clock value of the last receive-progress report
+};

@@ -1,0 +1,511 @@
+#include "comm/CBulk.h"
+
+#include "comm/IBulkMap.h"
+#include "model/CMidiCtrl.h"
+#include "model/CMidiFormat.h"
+#include "model/DeviceIdentity.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kIdentityReplyLength = 15;
+constexpr qint64 kProgressIntervalMs = 500;
+// A dump whose F7 lies further into it cannot be checked.
+constexpr int kMaxDumpEnd = 32767;
+// The special request form replaces the first address byte and carries one data byte.
+constexpr uint8_t kSpecialRequestByte = 0x12;
+// The multi is kept as voice 0 of bank 0; voices of banks from 15 on are edit-buffer voices.
+constexpr int kFirstEditBufferBank = 15;
+constexpr int kCurrentVoiceRequestMidi = 0;
+
+// The headers of the edit buffer's three voice types, in the order a received header is
+// compared with them; the position is the voice type.
+constexpr uint8_t kCurrentVoiceHeaders[3][3] = {{0x0E, 0x0F, 0x00}, {0x0E, 0x2F, 0x00}, {0x0E, 0x1F, 0x00}};
+// The current-voice request asks for them in this order.
+constexpr uint8_t kCurrentVoiceRequests[3][3] = {{0x0E, 0x0F, 0x00}, {0x0E, 0x1F, 0x00}, {0x0E, 0x2F, 0x00}};
+
+const uint8_t* bytesOf(const QByteArray& b)
+{
+    return reinterpret_cast<const uint8_t*>(b.constData());
+}
+
+// Request messages a row really sends: one for a fixed address; otherwise, position by position,
+// one per value from the From byte to the To byte (one when To lies below From).
+int rowRequestCount(const BULKREQROW& row)
+{
+    if (row.adrsFrom == row.adrsTo)
+        return 1;
+    int total = 0;
+    for (qsizetype i = 0; i < row.adrsFrom.size() && i < row.adrsTo.size(); ++i) {
+        const int from = static_cast<uint8_t>(row.adrsFrom[i]);
+        const int to = static_cast<uint8_t>(row.adrsTo[i]);
+        if (from != to)
+            total += to > from ? to - from + 1 : 1;
+    }
+    return total;
+}
+
+} // namespace
+
+const MIDI_FRMT* CBulk::dumpTemplate(int midi) const
+{
+    const MIDI_TYPE* type = formats ? formats->type(midi) : nullptr;
+    return type ? formats->format(type->bulkDump) : nullptr;
+}
+
+void CBulk::clearReceiveErrors()
+{
+    rcvError = 0;
+    frameState = 0;
+    sameFrame = 0;
+    checksumError = 0;
+    byteCountError = 0;
+    numberError = 0;
+}
+
+void CBulk::requestIdentity()
+{
+    clearReceiveErrors();
+    if (owner)
+        CMidiCtrl(owner, 0).sendIdentityRequest(owner->deviceSettings().deviceNumber);
+}
+
+void CBulk::requestMultiBulk(int extra)
+{
+    if (!bulkReqList.isEmpty())
+        startTransfer(bulkReqList[0], ReceivingMulti, true, extra);
+}
+
+void CBulk::requestUserVoiceBulk(int bank, int extra)
+{
+    if (bank >= 0 && bank < bulkReqList.size())
+        startTransfer(bulkReqList[bank], ReceivingUserBank, true, extra);
+}
+
+void CBulk::requestPresetVoiceBulk(int index, int extra)
+{
+    if (index >= 0 && index < presetReqList.size())
+        startTransfer(presetReqList[index], ReceivingPresets, false, extra);
+}
+
+void CBulk::startTransfer(const BULKREQ& entry, int newState, bool resetFrames, int extra)
+{
+    clearReceiveErrors();
+    reqName = entry.name;
+    reqRows = entry.rows;
+    reqIndex = 0;
+    reqPos = 0;
+    reqValue = -1;
+    reqSent = 0;
+    reqTotal = 0;
+    for (const BULKREQROW& row : reqRows)
+        reqTotal += rowRequestCount(row);
+    state = newState;
+    requestReady = 1;
+    if (resetFrames) {
+        frameNumber = -1;
+        frameOffset = -1;
+        lastFrameNumber = -1;
+        lastFrameOffset = -1;
+    }
+    requestNext(extra, true);
+}
+
+void CBulk::requestCurrentVoiceBulk(int extra)
+{
+    reqRows.clear();
+    reqName.clear();
+    reqIndex = 1;
+    reqSent = 0;
+    reqTotal = 3;
+    framedReply = 1;
+    clearReceiveErrors();
+    state = ReceivingCurrentVoice;
+    requestReady = 0;
+    editVoiceType = -1;
+    for (const auto& address : kCurrentVoiceRequests)
+        sendRequest(kCurrentVoiceRequestMidi, QByteArray(reinterpret_cast<const char*>(address), 3), extra);
+}
+
+void CBulk::sendRequest(int midi, const QByteArray& address, int extra)
+{
+    if (!owner)
+        return;
+    ++reqSent;
+    reqMidi = static_cast<int16_t>(midi);
+    reqAdrsLen = static_cast<int16_t>(qMin<qsizetype>(address.size(), kMaxAddressLength));
+    reqAdrs = address.left(reqAdrsLen);
+    const bool plain = extra < 0 || address.size() < 1
+        || std::all_of(address.cbegin(), address.cbegin() + qMin<qsizetype>(address.size(), 3),
+                       [](char b) { return b == 0; });
+    CMidiCtrl ctrl(owner, 0);
+    if (plain) {
+        ctrl.sendRequest(midi, bytesOf(address), nullptr, 0);
+        return;
+    }
+    QByteArray special = address;
+    special[0] = static_cast<char>(kSpecialRequestByte);
+    // The data byte travels inside a system-exclusive message: it must stay a data byte.
+    const uint8_t data = static_cast<uint8_t>(qMin(extra & 0xFF, 0x7F));
+    ctrl.sendRequest(midi, bytesOf(special), &data, 1);
+}
+
+void CBulk::requestNext(int extra, bool setExtra)
+{
+    if (setExtra)
+        requestExtra = extra;
+    for (;;) {
+        if (state < ReceivingUserBank || state > ReceivingCurrentVoice)
+            return;
+        if (checksumError) {
+            checksumError = 0;
+            emit bulkRcvErrorOccurred(ChecksumError);
+            return;
+        }
+        if (byteCountError) {
+            byteCountError = 0;
+            emit bulkRcvErrorOccurred(ByteCountError);
+            return;
+        }
+        if (numberError) {
+            numberError = 0;
+            emit bulkRcvErrorOccurred(NumberError);
+            return;
+        }
+        if (reqIndex >= reqRows.size()) {
+            if (framedReply && frameState != 2)
+                return;
+            if (state == ReceivingMulti) {
+                map->loadVoiceToEditBuffer(0, 0, false);
+                map->refreshCopyParams();
+                map->refreshInitLinks();
+                map->updateRemote(15);
+                map->clearMuteSolo();
+            } else if (state == ReceivingPresets) {
+                map->savePresets();
+            }
+            reqIndex = 0;
+            state = Idle;
+            rcvError = 0;
+            frameState = 0;
+            sameFrame = 0;
+            checksumError = 0;
+            lastFrameNumber = -1;
+            lastFrameOffset = -1;
+            emit bulkRcvProgressChanged(100);
+            return;
+        }
+        const qint64 now = clock();
+        if (now - progressTime > kProgressIntervalMs) {
+            emit bulkRcvProgressChanged(reqTotal > 0 ? qMin(reqSent * 100 / reqTotal, 99) : 0);
+            progressTime = now;
+        }
+        if (!requestReady)
+            return;
+        requestReady = 0;
+        const BULKREQROW& row = reqRows[reqIndex];
+        QByteArray work = row.adrs;
+        const int len = static_cast<int>(qMin(work.size(), qMin(row.adrsFrom.size(), row.adrsTo.size())));
+        framedReply = row.framed;
+        if (row.adrsFrom == row.adrsTo) {
+            for (int i = 0; i < len; ++i)
+                work[i] = static_cast<char>(work[i] | row.adrsFrom[i]);
+            const int midi = row.midi;
+            ++reqIndex;
+            reqPos = 0;
+            reqValue = -1;
+            sendRequest(midi, work, requestExtra);
+            return;
+        }
+        // The state moves on before the request leaves, so that a reply delivered during the
+        // send finds the next position.
+        bool send = false;
+        const int pos = len - reqPos - 1;
+        if (pos < 0) {
+            ++reqPos;
+            requestReady = 1;
+            reqValue = -1;
+        } else {
+            const int from = static_cast<uint8_t>(row.adrsFrom[pos]);
+            const int to = static_cast<uint8_t>(row.adrsTo[pos]);
+            if (reqValue == -1)
+                reqValue = from;
+            if (from != to) {
+                work[pos] = static_cast<char>(reqValue);
+                send = true;
+            }
+            ++reqValue;
+            if (reqValue > to) {
+                ++reqPos;
+                requestReady = 1;
+                reqValue = -1;
+            }
+        }
+        const int midi = row.midi;
+        if (reqPos > len) {
+            ++reqIndex;
+            reqPos = 0;
+            reqValue = -1;
+            requestReady = 1;
+        }
+        if (send) {
+            sendRequest(midi, work, requestExtra);
+            return;
+        }
+    }
+}
+
+bool CBulk::isIdentityReply(const uint8_t* m, int length) const
+{
+    if (length < kIdentityReplyLength || !owner)
+        return false;
+    const uint8_t device = owner->deviceSettings().deviceNumber;
+    const uint8_t expected[kIdentityReplyLength] = {0xF0, 0x7E, m[2] == 0x7F ? uint8_t(0x7F) : device, 0x06, 0x02,
+                                                    kMakerId, kFamilyCode[0], kFamilyCode[1], kMemberCode[0],
+                                                    kMemberCode[1], 0x00, 0x00, 0x00, 0x7F, 0xF7};
+    return std::memcmp(m, expected, kIdentityReplyLength) == 0;
+}
+
+bool CBulk::isBulkDump(const uint8_t* m, int length, const MIDI_FRMT& t) const
+{
+    const int n = static_cast<int>(t.bytes.size());
+    if (length < n)
+        return false;
+    const uint8_t device = owner->deviceSettings().deviceNumber;
+    for (int i = 0; i < n; ++i) {
+        // The count bytes vary with every dump, whatever the template holds there.
+        if (t.byte_count_pos >= 0 && (i == t.byte_count_pos || i == t.byte_count_pos + 1))
+            continue;
+        if (i == t.device_num_pos) {
+            // The low nibble carries the device number (0F: any device), the high nibble the
+            // template's.
+            const uint8_t nibble = m[i] & 0x0F;
+            if ((nibble != (device & 0x0F) && nibble != 0x0F) || (m[i] & 0xF0) != (t.bytes[i] & 0xF0))
+                return false;
+        } else if (m[i] != t.bytes[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CBulk::receive(const uint8_t* message, int length)
+{
+    if (!message || length <= 0)
+        return;
+    if (isIdentityReply(message, length)) {
+        emit identityReplyRecieved();
+        return;
+    }
+    const MIDI_FRMT* t = dumpTemplate(reqMidi);
+    if (rcvError || !t || !owner || !isBulkDump(message, length, *t))
+        return;
+    emit bulkRecieved();
+    parseBulk(message, length, *t);
+    requestNext(requestExtra, false);
+}
+
+bool CBulk::matchHeader(const QList<HEADERCTR>& rows, const uint8_t* address, int adrsLen, int* number,
+                        int* offset) const
+{
+    for (const HEADERCTR& row : rows) {
+        if (row.adrs.size() != adrsLen)
+            continue;
+        bool hit = true;
+        for (int i = 0; i < adrsLen && hit; ++i) {
+            const uint8_t from = static_cast<uint8_t>(row.adrsFrom[i]);
+            const uint8_t to = static_cast<uint8_t>(row.adrsTo[i]);
+            hit = from != to ? address[i] >= qMin(from, to) && address[i] <= qMax(from, to)
+                             : address[i] == static_cast<uint8_t>(row.adrs[i]);
+        }
+        if (hit) {
+            *number = row.number;
+            *offset = static_cast<uint8_t>(address[row.numPos] - static_cast<uint8_t>(row.adrsFrom[row.numPos]));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CBulk::voiceExists(int bank, int voice) const
+{
+    return bank >= 0 && bank < map->bankCount() && voice >= 0 && voice < map->voiceCount(bank);
+}
+
+bool CBulk::checkNumber(int number) const
+{
+    if (state == ReceivingMulti)
+        return frameCount == kMultiDataMessages;
+    if (number < 0 || number >= map->bankCount())
+        return false;
+    return frameCount == map->templateAddressCount(map->bankTemplate(number));
+}
+
+void CBulk::parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t)
+{
+    if (state == SendingMulti || state == SendingOther || state == Idle || !map)
+        return;
+    const int adrsPos = t.adrs_pos;
+    const int adrsLen = t.adrsLen;
+    const int dataPos = adrsPos + adrsLen;
+    // Every read stays inside the message: it ends with F7, and the checksum (when the template
+    // has one) is the byte before.
+    const int end = length - 1;
+    if (m[end] != 0xF7 || end > kMaxDumpEnd) {
+        checksumError = 1;
+        rcvError = 1;
+        return;
+    }
+    const int dataEnd = t.hasChecksum() ? end - 1 : end;
+    if (t.hasChecksum()) {
+        if (t.checksum_start >= dataEnd || t.checksum_start < 0
+            || midiChecksum(m + t.checksum_start, dataEnd - t.checksum_start) != m[dataEnd]) {
+            checksumError = 1;
+            rcvError = 1;
+            return;
+        }
+    }
+    const int dataLen = dataEnd - dataPos;
+    const bool countOk = t.byte_count_pos < 0
+        || (t.byte_count_pos + 1 < dataEnd && m[t.byte_count_pos] * 256 + m[t.byte_count_pos + 1] == dataLen);
+    if (dataLen < 0 || !countOk) {
+        byteCountError = 1;
+        rcvError = 1;
+        return;
+    }
+    const uint8_t* address = m + adrsPos;
+    const uint8_t* data = m + dataPos;
+
+    if (!framedReply) {
+        storeData(address, data, dataLen, !(frameNumber == 1 || frameOffset == -1));
+        if (!rcvError) {
+            frameState = 3;
+            requestReady = 1;
+        }
+        return;
+    }
+
+    int number = 0;
+    int offset = 0;
+    if (matchHeader(headerList, address, adrsLen, &number, &offset)) {
+        sameFrame = number == lastFrameNumber && offset == lastFrameOffset ? 1 : 0;
+        frameCount = 0;
+        bool accepted = false;
+        if (state == ReceivingCurrentVoice) {
+            for (int type = 0; type < 3 && !accepted && !sameFrame && adrsLen >= 3; ++type) {
+                if (std::memcmp(address, kCurrentVoiceHeaders[type], 3) == 0) {
+                    accepted = true;
+                    editVoiceType = type;
+                    editVoiceBank = -1;
+                    editVoiceNumber = -1;
+                }
+            }
+        } else {
+            accepted = !sameFrame && reqAdrsLen == adrsLen && std::memcmp(address, reqAdrs.constData(), adrsLen) == 0;
+        }
+        // The header names the stored voice the frame fills; the device's byte is checked.
+        if (accepted && !voiceExists(number, offset)) {
+            numberError = 1;
+            rcvError = 1;
+            return;
+        }
+        frameState = accepted ? 1 : 0;
+        pendingFrame.clear();
+        if (accepted) {
+            frameNumber = static_cast<int16_t>(number);
+            frameOffset = static_cast<int16_t>(offset);
+        }
+        requestReady = 0;
+        return;
+    }
+    if (matchHeader(hooterList, address, adrsLen, &number, &offset)) {
+        if (!checkNumber(number)) {
+            numberError = 1;
+            rcvError = 1;
+            return;
+        }
+        if (frameState == 1 && number == frameNumber && offset == frameOffset && !sameFrame) {
+            frameState = 2;
+            lastFrameNumber = static_cast<int16_t>(number);
+            lastFrameOffset = static_cast<int16_t>(offset);
+            requestReady = 1;
+            commitFrame();
+            if (number >= kFirstEditBufferBank && voiceExists(number, offset))
+                map->loadVoiceToEditBuffer(number, offset, false);
+        } else {
+            requestReady = 0;
+        }
+        pendingFrame.clear();
+        return;
+    }
+    if (frameState == 1 && !stageData(address, data, dataLen, adrsLen)) {
+        byteCountError = 1;
+        rcvError = 1;
+        pendingFrame.clear();
+        return;
+    }
+    ++frameCount;
+}
+
+// A frame's data are kept until its footer has been checked, so that a frame that turns out
+// short, miscounted or broken leaves the stored voice as it was. Each dump is checked against
+// what it fills as it arrives: false when it is shorter.
+bool CBulk::stageData(const uint8_t* address, const uint8_t* data, int len, int adrsLen)
+{
+    const QByteArray adrs(reinterpret_cast<const char*>(address), adrsLen);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), len);
+    int size = 0;
+    if (map->findVoiceParam(frameNumber, frameOffset, address, true, adrsLen, &size)) {
+        if (len < size)
+            return false;
+        pendingFrame.append({adrs, bytes, true});
+        return true;
+    }
+    BulkParam param;
+    if (map->findParam(reqMidi, address, &param)) {
+        if (len < param.blockSize)
+            return false;
+        pendingFrame.append({adrs, bytes, false});
+    }
+    return true;
+}
+
+void CBulk::commitFrame()
+{
+    for (const PendingDump& d : pendingFrame) {
+        const auto* address = reinterpret_cast<const uint8_t*>(d.address.constData());
+        const auto* data = reinterpret_cast<const uint8_t*>(d.data.constData());
+        const int len = static_cast<int>(d.data.size());
+        bool changed = false;
+        if (d.toVoice)
+            map->storeVoiceParam(frameNumber, frameOffset, address, data, len, &changed);
+        else
+            map->setBlockData(reqMidi, address, data, len);
+    }
+    pendingFrame.clear();
+}
+
+// Stores one unframed dump into the stored voice of the last frame or into the map's blocks.
+// Data shorter than what it fills is refused as a byte-count error, and a voice that does not
+// exist as a number error; nothing is stored then.
+void CBulk::storeData(const uint8_t* address, const uint8_t* data, int len, bool toVoice)
+{
+    IBulkMap::Store result = IBulkMap::Store::NoSuchParameter;
+    if (toVoice) {
+        if (!voiceExists(frameNumber, frameOffset)) {
+            numberError = 1;
+            rcvError = 1;
+            return;
+        }
+        bool changed = false;
+        result = map->storeVoiceParam(frameNumber, frameOffset, address, data, len, &changed);
+    } else {
+        result = map->setBlockData(reqMidi, address, data, len);
+    }
+    if (result == IBulkMap::Store::TooShort) {
+        byteCountError = 1;
+        rcvError = 1;
+    }
+}

@@ -1,0 +1,338 @@
+#include "comm/CBulk.h"
+
+#include "comm/IBulkMap.h"
+#include "model/CMidiCtrl.h"
+#include "model/CMidiFormat.h"
+
+#include <QMutexLocker>
+
+namespace {
+
+constexpr int kParts = 16;
+
+// The addresses a dump row stands for: positions are swept from the last byte to the first;
+// where From and To differ, the work address takes every value from the From byte to the To
+// byte and keeps the last while earlier positions are swept.
+QList<QByteArray> sweep(const BULKADRS& row)
+{
+    QByteArray work = row.adrs;
+    if (row.adrsFrom == row.adrsTo)
+        return {work};
+    QList<QByteArray> out;
+    const int len = static_cast<int>(qMin(work.size(), qMin(row.adrsFrom.size(), row.adrsTo.size())));
+    for (int pos = len - 1; pos >= 0; --pos) {
+        const int from = static_cast<uint8_t>(row.adrsFrom[pos]);
+        const int to = static_cast<uint8_t>(row.adrsTo[pos]);
+        if (from >= to)
+            continue;
+        for (int v = from; v <= to; ++v) {
+            work[pos] = static_cast<char>(v);
+            out.append(work);
+        }
+    }
+    return out;
+}
+
+const uint8_t* bytesOf(const QByteArray& b)
+{
+    return reinterpret_cast<const uint8_t*>(b.constData());
+}
+
+} // namespace
+
+bool CBulk::sendMultiBulk()
+{
+    QMutexLocker guard(&queueMutex);
+    if (!sendVoice(0, 0))
+        return false;
+    if (state == SendingOther)
+        state = SendingMulti;
+    return true;
+}
+
+void CBulk::queueMessage(const QByteArray& message)
+{
+    if (!message.isEmpty())
+        sendQueue.push_back({static_cast<int32_t>(message.size()), message});
+}
+
+bool CBulk::queueDump(int midi, const QByteArray& address, const uint8_t* data, int len)
+{
+    const std::vector<uchar> m = CMidiCtrl(owner, 0).buildDump(midi, bytesOf(address), data, len);
+    queueMessage(QByteArray(reinterpret_cast<const char*>(m.data()), static_cast<qsizetype>(m.size())));
+    return !m.empty();
+}
+
+void CBulk::queueParameterChange(int midi, const QByteArray& address, const uint8_t* data, int len, int part)
+{
+    CMidiCtrl ctrl(owner, 0);
+    ctrl.captureNext();
+    ctrl.sendParam(midi, bytesOf(address), data, len, part);
+    const std::vector<uchar> m = ctrl.takeCaptured();
+    queueMessage(QByteArray(reinterpret_cast<const char*>(m.data()), static_cast<qsizetype>(m.size())));
+}
+
+void CBulk::queueEditBuffSel(int index, int overrideValue)
+{
+    if (index < 0 || index >= editBuffSelList.size())
+        return;
+    for (const EDITBUFFSEL_DATA& row : editBuffSelList[index].rows) {
+        QByteArray data = row.data;
+        // A short-message parameter change carries one value byte: the voice number to select.
+        const MIDI_FRMT* t = formats ? formats->paramFormat(row.midi) : nullptr;
+        if (t && t->midi_type == kShortMessage && overrideValue != -1)
+            data = QByteArray(1, static_cast<char>(overrideValue & 0xFF));
+        const int part = static_cast<int>((static_cast<uint32_t>(static_cast<uint16_t>(row.midi)) << 16)
+                                          | static_cast<uint16_t>(row.value));
+        queueParameterChange(row.midi, row.adrs, bytesOf(data), static_cast<int>(data.size()), part);
+    }
+}
+
+// Ends a send job. A job that could not build its whole dump sends nothing: a header without
+// its footer would leave the device waiting for data that never comes.
+int CBulk::finishJob(bool ok)
+{
+    if (!ok) {
+        clearQueue();
+        state = Idle;
+        sendNext();
+        return 0;
+    }
+    state = SendingOther;
+    sendPos = 0;
+    sendNext();
+    return 1;
+}
+
+// The bytes a stored voice holds for the element at `address`, with the element's block; null
+// when the block model or the voice lacks it or the voice holds fewer bytes than the dump (the
+// whole block) or the parameter change (the parameter) takes.
+const uint8_t* CBulk::storedElement(int bank, int voice, int midi, const QByteArray& address, bool duplicates,
+                                    bool wholeBlock, BulkParam* param)
+{
+    int size = 0;
+    if (!map->findParam(midi, bytesOf(address), param))
+        return nullptr;
+    const uint8_t* bytes = map->findVoiceParam(bank, voice, bytesOf(address), duplicates, addressLength(midi), &size);
+    return bytes && size >= (wholeBlock ? param->blockSize : param->byteSize) ? bytes : nullptr;
+}
+
+int CBulk::sendVoice(int bank, int voice)
+{
+    QMutexLocker guard(&queueMutex);
+    if (!map || !owner)
+        return 0;
+    clearQueue();
+    const int t = map->bankTemplate(bank);
+    if (t < 0 || t >= bulkOutCurrentList.size() || voice < 0 || voice >= map->voiceCount(bank))
+        return finishJob(false);
+    const BULKOUTITEM& item = bulkOutCurrentList[t];
+    queueEditBuffSel(editBuffSelMode == 0 ? t : bank, voice);
+    if (item.BulkControlSend && !queueDump(0, item.header.adrs, nullptr, 0))
+        return finishJob(false);
+    for (const BULKADRS& row : item.params) {
+        for (const QByteArray& address : sweep(row)) {
+            BulkParam param;
+            const uint8_t* bytes = storedElement(bank, voice, row.midi, address, true, true, &param);
+            if (!bytes || !queueDump(param.dumpMidi, address, bytes, param.blockSize))
+                return finishJob(false);
+        }
+    }
+    if (item.BulkControlSend && !queueDump(0, item.hooter.adrs, nullptr, 0))
+        return finishJob(false);
+    for (const BULKADRS& row : item.prmChanges) {
+        for (const QByteArray& address : sweep(row)) {
+            BulkParam param;
+            const uint8_t* bytes = storedElement(bank, voice, row.midi, address, true, false, &param);
+            if (!bytes)
+                return finishJob(false);
+            queueParameterChange(param.blockMidi, address, bytes, param.byteSize, -1);
+        }
+    }
+    return finishJob(true);
+}
+
+int CBulk::sendEditBufferVoice(int listIndex, bool secondImage, int altIndex)
+{
+    QMutexLocker guard(&queueMutex);
+    if (!map || !owner)
+        return 0;
+    clearQueue();
+    segmentEnds.clear();
+    if (listIndex < 0 || listIndex >= bulkOutCurrentList.size())
+        return finishJob(false);
+    const BULKOUTITEM& item = bulkOutCurrentList[listIndex];
+    editVoiceType = listIndex;
+    queueEditBuffSel(editBuffSelMode == 0 ? listIndex : altIndex, editVoiceNumber);
+    if (item.BulkControlSend && !queueDump(0, item.header.adrs, nullptr, 0))
+        return finishJob(false);
+    for (const BULKADRS& row : item.params) {
+        const bool ranged = row.adrsFrom != row.adrsTo;
+        for (const QByteArray& address : sweep(row)) {
+            BulkParam param;
+            if (!map->findParam(row.midi, bytesOf(address), &param))
+                return finishJob(false);
+            const uint8_t* image = secondImage ? param.thirdImage : param.currentImage;
+            const int at = param.offset + (ranged ? param.elementIndex * param.stride : 0);
+            if (!image || at < 0 || at + param.blockSize > param.imageSize
+                || !queueDump(param.dumpMidi, address, image + at, param.blockSize))
+                return finishJob(false);
+        }
+    }
+    if (item.BulkControlSend && !queueDump(0, item.hooter.adrs, nullptr, 0))
+        return finishJob(false);
+    return finishJob(true);
+}
+
+int CBulk::sendUserVoiceBulk(int bank)
+{
+    QMutexLocker guard(&queueMutex);
+    if (!map || !owner || bank < 0 || bank >= bulkOutList.size())
+        return 0;
+    if (!multipleMode)
+        clearQueue();
+    if (!multipleMode && bank < multipleHeaders.size() && !multipleHeaders[bank].adrs.isEmpty())
+        queueDump(0, multipleHeaders[bank].adrs, nullptr, 0);
+    for (char itemIndex : bulkOutList[bank].items) {
+        const BULKOUTITEM& item = bulkOutItemList[static_cast<uint8_t>(itemIndex)];
+        QByteArray header = item.header.adrs;
+        QByteArray footer = item.hooter.adrs;
+        const int len = static_cast<int>(header.size());
+        if (len == 0 || footer.size() != len)
+            continue;
+        // One pass per value of the header's ranged positions; each names the next voice.
+        QList<QPair<int, int>> steps;
+        if (item.header.adrsFrom == item.header.adrsTo) {
+            steps.append({len - 1, static_cast<uint8_t>(item.header.adrsFrom[len - 1])});
+        } else {
+            for (int pos = len - 1; pos >= 0; --pos) {
+                const int from = static_cast<uint8_t>(item.header.adrsFrom[pos]);
+                const int to = static_cast<uint8_t>(item.header.adrsTo[pos]);
+                for (int v = from; from < to && v <= to; ++v)
+                    steps.append({pos, v});
+            }
+        }
+        int voice = 0;
+        for (const auto& [pos, v] : steps) {
+            header[pos] = static_cast<char>(v);
+            footer[pos] = static_cast<char>(v);
+            if (item.BulkControlSend)
+                queueDump(0, header, nullptr, 0);
+            for (const BULKADRS& row : item.params) {
+                for (const QByteArray& address : sweep(row)) {
+                    BulkParam param;
+                    if (const uint8_t* bytes = storedElement(item.LibCateNo, voice, row.midi, address, false, true, &param))
+                        queueDump(param.dumpMidi, address, bytes, param.blockSize);
+                }
+            }
+            if (item.BulkControlSend)
+                queueDump(0, footer, nullptr, 0);
+            ++voice;
+        }
+    }
+    if (multipleMode) {
+        segmentEnds.append(static_cast<int32_t>(sendQueue.size()));
+        return static_cast<int>(sendQueue.size());
+    }
+    if (bank < multipleFooters.size() && !multipleFooters[bank].adrs.isEmpty())
+        queueDump(0, multipleFooters[bank].adrs, nullptr, 0);
+    state = SendingOther;
+    sendPos = 0;
+    segmentEnds.clear();
+    return sendNext();
+}
+
+void CBulk::sendMultipleHeader()
+{
+    QMutexLocker guard(&queueMutex);
+    clearQueue();
+    segmentEnds.clear();
+    multipleMode = true;
+    if (map && !multipleHeaders.isEmpty() && !multipleHeaders[0].adrs.isEmpty())
+        queueDump(0, multipleHeaders[0].adrs, nullptr, 0);
+}
+
+void CBulk::sendMultipleFooter()
+{
+    QMutexLocker guard(&queueMutex);
+    if (map && !multipleFooters.isEmpty() && !multipleFooters[0].adrs.isEmpty())
+        queueDump(0, multipleFooters[0].adrs, nullptr, 0);
+    multipleMode = false;
+    state = SendingOther;
+    sendPos = 0;
+    sendNext();
+}
+
+bool CBulk::sendNext()
+{
+    // The pacing path runs on its own thread while a job may still be filling the queue.
+    QMutexLocker guard(&queueMutex);
+    if (!map || !owner)
+        return false;
+    const int n = static_cast<int>(sendQueue.size());
+    if ((state == SendingMulti || state == SendingOther) && sendPos < n) {
+        const MidiMessage& m = sendQueue[sendPos];
+        CMidiCtrl(owner, 0).send(bytesOf(m.bytes), m.len);
+        ++sendPos;
+        int percent = 100;
+        int segment = 0;
+        if (multipleMode && !segmentEnds.isEmpty()) {
+            if (sendPos >= n)
+                return true;
+            int f = 0;
+            while (f < segmentEnds.size() && segmentEnds[f] <= sendPos)
+                ++f;
+            if (f == segmentEnds.size())
+                return true;
+            const int start = f > 0 ? segmentEnds[f - 1] : 0;
+            percent = static_cast<int>(double(sendPos - start) / double(segmentEnds[f] - start) * 100.0);
+            segment = f;
+        } else {
+            percent = static_cast<int>(double(sendPos) / double(n) * 100.0);
+        }
+        if (percent < 100) {
+            sendPercent = percent;
+            emit bulkSendProgressChanged(percent, segment);
+        }
+        return true;
+    }
+    clearQueue();
+    if (state == SendingMulti) {
+        // The dump carried the parts' levels; the device gets the silenced ones again.
+        for (int part = 0; part < kParts; ++part) {
+            map->setPartMute(part, map->isPartMuted(part), true);
+            map->setPartSolo(part, map->isPartSoloed(part), true);
+        }
+    }
+    if (state == SendingMulti || state == SendingOther) {
+        state = Idle;
+        sendPercent = 100;
+        emit bulkSendProgressChanged(100, static_cast<int>(segmentEnds.size()));
+    } else {
+        sendPercent = 0;
+        emit bulkSendProgressChanged(0, 0);
+    }
+    return false;
+}
+
+int CBulk::sendProgress()
+{
+    QMutexLocker guard(&queueMutex);
+    return sendPercent;
+}
+
+void CBulk::clearQueue()
+{
+    QMutexLocker guard(&queueMutex);
+    sendQueue.clear();
+    sendPos = 0;
+}
+
+void CBulk::stop()
+{
+    QMutexLocker guard(&queueMutex);
+    state = Idle;
+    clearQueue();
+    disconnect();
+    multipleMode = false;
+}

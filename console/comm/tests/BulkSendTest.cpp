@@ -1,0 +1,117 @@
+#include "BulkMapDouble.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QPair<int, int>> reports(const QSignalSpy& spy)
+{
+    QList<QPair<int, int>> out;
+    for (const QList<QVariant>& args : spy)
+        out.append({args.at(0).toInt(), args.at(1).toInt()});
+    return out;
+}
+
+QByteArray addressOf(const QByteArray& dump)
+{
+    return dump.mid(7, 3);
+}
+
+} // namespace
+
+TEST(BulkSend, MultiDumpLeavesTheDeviceHoldingOurMulti)
+{
+    BulkRig rig;
+    ASSERT_TRUE(rig.load());
+    QSignalSpy progress(&rig.bulk, &CBulk::bulkSendProgressChanged);
+    QObject::connect(&rig.bulk, &CBulk::bulkSendProgressChanged, [&](int p, int) {
+        if (p == 100)
+            rig.map.calls << "progress 100";
+    });
+
+    ASSERT_TRUE(rig.bulk.sendMultiBulk());
+    EXPECT_EQ(rig.bulk.engineState(), CBulk::SendingMulti);
+    int ticks = 1; // the job sends the first message itself
+    while (rig.bulk.sendNext())
+        ++ticks;
+    EXPECT_EQ(ticks, 25);
+    ASSERT_EQ(rig.port.sent().size(), 25);
+    EXPECT_EQ(addressOf(rig.port.sent().first()), bytes({0x0E, 0x7F, 0x00}));
+    EXPECT_EQ(addressOf(rig.port.sent().last()), bytes({0x0F, 0x7F, 0x00}));
+
+    for (const MapBlock& b : rig.map.voices[0][0])
+        EXPECT_EQ(rig.device.blockData(b.address), b.data) << b.address.toHex().constData();
+    EXPECT_TRUE(rig.device.refused().isEmpty());
+
+    // One report per message but the last, then 100 once, on the call that finds the queue empty.
+    QList<QPair<int, int>> expected;
+    for (int sent = 1; sent < 25; ++sent)
+        expected.append({sent * 100 / 25, 0});
+    expected.append({100, 0});
+    EXPECT_EQ(reports(progress), expected);
+    EXPECT_EQ(rig.bulk.sendProgress(), 100);
+    EXPECT_EQ(rig.bulk.engineState(), CBulk::Idle);
+
+    // Every part's mute and solo go out again before the end is reported.
+    QStringList expectedCalls;
+    for (int part = 0; part < 16; ++part)
+        expectedCalls << QStringLiteral("mute %1 %2 1").arg(part).arg(part == 3 ? 1 : 0)
+                      << QStringLiteral("solo %1 0 1").arg(part);
+    expectedCalls << "progress 100";
+    EXPECT_EQ(rig.map.calls, expectedCalls);
+}
+
+TEST(BulkSend, AJobThatCannotBuildItsDumpSendsNothing)
+{
+    BulkRig rig;
+    ASSERT_TRUE(rig.load());
+    rig.map.voices[0][0].removeAt(9); // the stored multi lacks a part
+    QSignalSpy progress(&rig.bulk, &CBulk::bulkSendProgressChanged);
+
+    EXPECT_FALSE(rig.bulk.sendMultiBulk());
+    EXPECT_FALSE(rig.bulk.sendNext());
+    EXPECT_TRUE(rig.port.sent().isEmpty());
+    EXPECT_EQ(rig.bulk.engineState(), CBulk::Idle);
+    for (const auto& [percent, segment] : reports(progress))
+        EXPECT_NE(percent, 100);
+    EXPECT_EQ(rig.bulk.sendProgress(), 0);
+    EXPECT_EQ(rig.bulk.sendVoice(4, 0), 0); // a bank that does not exist
+}
+
+TEST(BulkSend, UserBankSweepsItsHeadersAndAddresses)
+{
+    const QString file = QStringLiteral(VELA_COMM_FIXTURES "/definitions.tpm");
+    BoundBulk bound(file);
+    BulkMapDouble& map = bound.map;
+    CBulk& bulk = bound.bulk;
+    devicesim::SimulatedDevice device(devicesim::DeviceProfile{});
+    devicesim::DevicePort port(device);
+    map.port = &port;
+    const QList<MapBlock> voice = {{bytes({0x36, 0, 0}), bytes({1, 2})},
+                                   {bytes({0x36, 0, 1}), bytes({3})},
+                                   {bytes({0x36, 0, 2}), bytes({4})},
+                                   {bytes({0x37, 0, 2}), bytes({5, 6, 7})}};
+    map.blocks = voice;
+    map.voices = {{}, {}, {voice, voice}, {voice}};
+    ASSERT_EQ(bulk.load(file), 1);
+    QSignalSpy progress(&bulk, &CBulk::bulkSendProgressChanged);
+
+    EXPECT_EQ(bulk.sendUserVoiceBulk(0), 1);
+    while (bulk.sendNext()) {
+    }
+    QList<QByteArray> addresses;
+    for (const QByteArray& m : port.sent())
+        addresses.append(addressOf(m));
+    // The row 36 00 00 to 37 00 02 runs the last byte first, then the first byte with the last
+    // one kept at 02; the header's last byte counts the voices; the plain item has no frame.
+    const QList<QByteArray> sweep = {bytes({0x36, 0, 0}), bytes({0x36, 0, 1}), bytes({0x36, 0, 2}),
+                                     bytes({0x36, 0, 2}), bytes({0x37, 0, 2})};
+    QList<QByteArray> expected = {bytes({0x0D, 0, 0})};
+    for (int v = 0; v < 2; ++v)
+        expected << bytes({0x0E, 0, v}) << sweep << bytes({0x0F, 0, v});
+    expected << bytes({0x36, 0, 0});
+    EXPECT_EQ(addresses, expected);
+    EXPECT_EQ(reports(progress).last(), qMakePair(100, 0));
+}

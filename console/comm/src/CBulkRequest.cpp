@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kIdentityReplyLength = 15;
 constexpr qint64 kProgressIntervalMs = 500;
 // A dump whose F7 lies further into it cannot be checked.
 constexpr int kMaxDumpEnd = 32767;
@@ -261,11 +260,9 @@ bool CBulk::isIdentityReply(const uint8_t* m, int length) const
 {
     if (length < kIdentityReplyLength || !owner)
         return false;
-    const uint8_t device = owner->deviceSettings().deviceNumber;
-    const uint8_t expected[kIdentityReplyLength] = {0xF0, 0x7E, m[2] == 0x7F ? uint8_t(0x7F) : device, 0x06, 0x02,
-                                                    kMakerId, kFamilyCode[0], kFamilyCode[1], kMemberCode[0],
-                                                    kMemberCode[1], 0x00, 0x00, 0x00, 0x7F, 0xF7};
-    return std::memcmp(m, expected, kIdentityReplyLength) == 0;
+    const uint8_t device = m[2] == kAnyDevice ? kAnyDevice : owner->deviceSettings().deviceNumber;
+    const auto expected = identityReply(device);
+    return std::memcmp(m, expected.data(), kIdentityReplyLength) == 0;
 }
 
 bool CBulk::isBulkDump(const uint8_t* m, int length, const MIDI_FRMT& t) const

@@ -3,6 +3,7 @@
 #include "model/ByteUtils.h"
 #include "model/CIniFileJob.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -32,10 +33,12 @@ bool fitsItsMessages(const MIDI_FRMT& t)
     if (length < 1 || t.adrs_pos < 0 || t.adrs_pos > kMaxPosition || t.adrsLen < 0
         || t.adrsLen > kMaxAddressLength || t.checksum_start < -1 || t.checksum_start > kMaxPosition)
         return false;
-    // The shortest message (no data bytes) must hold the template and every position it names.
+    // The shortest message (no data bytes) must hold the template, and the bytes the builder
+    // fills in (device number, byte count, setting) must lie in front of the data.
     if (length > t.messageLength(0))
         return false;
-    const auto inside = [length](int pos) { return pos >= 0 && pos < length; };
+    const int head = std::max(length, t.adrs_pos + t.adrsLen);
+    const auto inside = [head](int pos) { return pos >= 0 && pos < head; };
     return inside(t.device_num_pos)
         && (t.byte_count_pos == -1 || (inside(t.byte_count_pos) && inside(t.byte_count_pos + 1)))
         && (t.data_pos == 0 || inside(t.data_pos));

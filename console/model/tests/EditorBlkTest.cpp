@@ -2,6 +2,8 @@
 
 #include "FixtureVariant.h"
 
+#include "model/CDataFolder.h"
+
 namespace {
 
 int loadVariant(const char* from, const char* to)
@@ -238,4 +240,19 @@ TEST(EditorBlkLoad, RefusesDefinitionsThatDoNotFit)
     CEditorBlk blk;
     blk.setOwners(&map, &map.format);
     EXPECT_EQ(blk.load(QStringLiteral("/nonexistent/blocks.tpm")), 0);
+}
+
+TEST(ShippedMaps, LoadThroughTheTemplatesAndTheBlockModel)
+{
+    const QString folder = CDataFolder::moduleFolder();
+    for (const char* file : {"/TZEDITOR/CALYX-VELAZN/MECALYX-VELAZN.tpm",
+                             "/TZEditor/CALYX-VELAZN/CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm"}) {
+        OwnerMapDouble map;
+        ASSERT_EQ(map.format.load(folder + file), 1) << file;
+        CEditorBlk blk;
+        blk.setOwners(&map, &map.format);
+        ASSERT_EQ(blk.load(folder + file), 1) << file;
+        EXPECT_GT(blk.getBlockCount(), 0) << file;
+        blk.refreshInitLinks();
+    }
 }

@@ -31,8 +31,8 @@ TEST(CMidiFormat, ReadsSetsAndTemplates)
 
     MIDI_FRMT t;
     ASSERT_TRUE(format.getFormat(&t, 3));
-    EXPECT_EQ(t.bytes, (std::vector<uchar>{0xF0, 0x7D, 0x00, 0x5C, 0x00, 0x00}));
-    EXPECT_EQ(t.byte_count_pos, 4);
+    EXPECT_EQ(t.bytes, (std::vector<uchar>{0xF0, 0x7D, 0x00, 0x5C}));
+    EXPECT_EQ(t.byte_count_pos, 4); // filled in after the template bytes
     EXPECT_EQ(t.adrs_pos, 6);
     EXPECT_EQ(t.checksum_start, 4);
     EXPECT_EQ(t.data_pos, 0); // optional keys absent
@@ -64,10 +64,10 @@ TEST(CMidiFormat, RefusesTablesThatDoNotFit)
         {"template section missing", "[unknown_kind]", "[renamed]"},
         {"section midi_format_list missing", "[midi_format_list]", "[list]"},
         {"set names no template", "4=4,4,2,3", "4=4,4,2,13"},
-        {"device number outside the template", "4,F07D105C\ndevice_num_pos=2", "4,F07D105C\ndevice_num_pos=4"},
-        {"byte count runs past the template", "byte_count_pos=4", "byte_count_pos=5"},
+        {"device number past the address", "4,F07D105C\ndevice_num_pos=2", "4,F07D105C\ndevice_num_pos=7"},
+        {"byte count runs into the data", "byte_count_pos=4", "byte_count_pos=8"},
         {"template longer than its message", "midi_format=4,F07D205C", "midi_format=9,F07D205C0000000000"},
-        {"data status byte outside the template", "data_pos=3\ndata_len_status=2", "data_pos=7\ndata_len_status=2"},
+        {"data status byte in the data", "data_pos=3\ndata_len_status=2", "data_pos=7\ndata_len_status=2"},
         {"negative address length", "adrsLen=2", "adrsLen=-2"},
         {"template name longer than its slot", "12=sum_past_end\n", "12=sum_past_end_and_a_name_much_longer_than_sixty_three_characters_x\n"},
     };

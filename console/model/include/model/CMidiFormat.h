@@ -9,9 +9,9 @@
 // A map's table of MIDI message templates, read from its definition file: the message sets
 // ("midi_format"), the template list ("midi_format_list") and one section per template.
 //
-// The table is checked as it is read: every template index of a set names a template, and every
-// template's bytes and positions fit inside the shortest message built from it, so the builder
-// never writes outside a message.
+// The table is checked as it is read: every template index of a set names a template, every
+// template's bytes fit inside the shortest message built from it, and the positions the builder
+// fills lie in front of the data, so the builder never writes outside a message.
 class CMidiFormat
 {
 public:

@@ -1178,7 +1178,9 @@ def write_surface(path):
 
     effect_params = [0x02 + 2 * k for k in range(16)]
     common_pages = [
-        ("ARP", [(adr(0x36, 0, lo),) for lo in (0x14, 0x16, 0x28, 0x26, 0x12, 0x11, 0x17, 0x18)]),
+        # The arpeggio type shows its category of parts.ini [ParamSelectType1] (kind 17).
+        ("ARP", [(adr(0x36, 0, 0x14), 17 << 16)] +
+                [(adr(0x36, 0, lo),) for lo in (0x16, 0x28, 0x26, 0x12, 0x11, 0x17, 0x18)]),
         ("REVERB", [(adr(0x36, 1, lo),) for lo in [0x00, 0x22, 0x23] + effect_params]),
         ("CHORUS", [(adr(0x36, 2, lo),) for lo in [0x00, 0x22, 0x23, 0x24] + effect_params]),
         ("MASTER EQ", [(adr(0x36, 0x10, lo),) for lo in range(0x14) if lo not in (0x07, 0x0B, 0x0F)]),
@@ -1208,6 +1210,8 @@ def write_surface(path):
             for lo in los:
                 if isinstance(lo, tuple):     # one receive switch: a bit of 37 pp 1F to 21
                     rows.append((adr(0x37, part, lo[0]), 0, lo[1], SURFACE_STYLE["OffOn"], 1))
+                elif lo == 0x27:              # hidden with the part's display style (kind 35)
+                    rows.append((adr(0x37, part, lo), 35 << 16))
                 else:
                     rows.append((adr(0x37, part, lo),))
             prefix = "P%02d%s" % (part + 1, title_name(title))

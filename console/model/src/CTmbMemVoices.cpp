@@ -1,0 +1,232 @@
+#include "model/CTmbMem.h"
+
+#include "TmbMemBlocks.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kNumberWidth = 3;
+constexpr int kMaxNumber = 999;
+
+QString trimRight(QString text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+} // namespace
+
+bool CTmbMem::storedBank(int bank) const
+{
+    return bank >= 0 && bank < bankCount() && m_banks[bank].current == 0;
+}
+
+bool CTmbMem::blankTerminator() const
+{
+    return m_blocks->getTerminator() == ' ';
+}
+
+// Copies between the edit images and a buffer laid out as a voice of the bank (voiceSize bytes).
+// Blocks the block model does not hold are skipped; each copy stays inside both the block image
+// and the block's place in the voice.
+void CTmbMem::copyVoiceAndEditBuffer(int bank, uchar* voice, bool toVoice, int allImages)
+{
+    const TMBMEM_INFO& info = m_banks[bank];
+    for (const TMBMEM_ADRS& layout : info.blocks) {
+        BLK block;
+        BLKPRM prm;
+        if (!m_blocks->findParam(layout.midi, blockAddress(layout.adrs), &block, &prm))
+            continue;
+        const int length = std::min(layout.size, block.MemSize - prm.offset);
+        if (length <= 0 || prm.offset < 0)
+            continue;
+        uchar* current = block.currentImage + prm.offset;
+        if (toVoice) {
+            std::memcpy(voice + layout.offset, current, static_cast<size_t>(length));
+            continue;
+        }
+        std::memcpy(current, voice + layout.offset, static_cast<size_t>(length));
+        if (allImages) {
+            std::memcpy(block.initImage + prm.offset, voice + layout.offset,
+                        static_cast<size_t>(length));
+            std::memcpy(block.thirdImage + prm.offset, voice + layout.offset,
+                        static_cast<size_t>(length));
+        }
+    }
+}
+
+int CTmbMem::setVoiceData(short checkBank, const uchar* data, int dataLen, short bank, short voice)
+{
+    if (checkBank < 0 || checkBank >= bankCount() || !validVoice(bank, voice)
+        || dataLen < m_banks[bank].voiceSize)
+        return 0;
+    std::vector<uchar>& target = m_voices[bank][voice];
+    std::memcpy(target.data(), data, target.size());
+    const QString name = voiceName(bank, voice);
+    if (nameExists(bank, name, voice) == 1) {
+        QString unique = name;
+        makeUniqueName(bank, &unique, m_banks[bank].nameLen);
+        setVoiceName(bank, voice, unique);
+    }
+    return 1;
+}
+
+bool CTmbMem::initVoice(short bank, short voice)
+{
+    const uchar* init = validVoice(bank, voice) ? getInitVoice(bank) : nullptr;
+    if (!init)
+        return false;
+    const TMBMEM_INFO& info = m_banks[bank];
+    std::vector<uchar>& target = m_voices[bank][voice];
+    std::memcpy(target.data(), init, target.size());
+    QString name = voiceName(bank, voice);
+    if (info.voiceNameDefLen != -1 && name.size() > std::max<int>(0, info.voiceNameDefLen)) {
+        name.truncate(std::max<int>(0, info.voiceNameDefLen));
+        setVoiceName(bank, voice, name);
+    }
+    if (nameExists(bank, name, voice) == 1) {
+        makeUniqueName(bank, &name, info.nameLen);
+        setVoiceName(bank, voice, name);
+    }
+    return true;
+}
+
+QString CTmbMem::voiceName(short bank, short voice)
+{
+    uchar* ptr = nullptr;
+    short elementSize = 0;
+    uchar paramSize = 0;
+    if (!storedBank(bank)
+        || !lookupVoiceParam(bank, voice, blockAddress(m_banks[bank].nameAdrs), &ptr, &elementSize,
+                             &paramSize))
+        return QString();
+    const uchar* begin = m_voices[bank][voice].data();
+    const qsizetype room = m_banks[bank].voiceSize - (ptr - begin);
+    const qsizetype length = std::min<qsizetype>(m_banks[bank].nameLen, room);
+    const qsizetype end = std::find(ptr, ptr + length, uchar(0)) - ptr;
+    const QString name = QString::fromLatin1(reinterpret_cast<const char*>(ptr), end);
+    return blankTerminator() ? trimRight(name) : name;
+}
+
+void CTmbMem::setVoiceName(short bank, short voice, const QString& name)
+{
+    if (!storedBank(bank))
+        return;
+    const TMBMEM_INFO& info = m_banks[bank];
+    QString text = name.left(info.nameLen);
+    if (blankTerminator())
+        text = trimRight(text);
+    uchar* ptr = nullptr;
+    short elementSize = 0;
+    uchar paramSize = 0;
+    if (!lookupVoiceParam(bank, voice, blockAddress(info.nameAdrs), &ptr, &elementSize, &paramSize))
+        return;
+    const uchar* begin = m_voices[bank][voice].data();
+    const qsizetype length = std::min<qsizetype>(info.nameLen, info.voiceSize - (ptr - begin));
+    const QByteArray bytes = text.toLatin1().left(length);
+    std::memset(ptr, ' ', static_cast<size_t>(length));
+    std::memcpy(ptr, bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (bytes.size() < length)
+        ptr[bytes.size()] = m_blocks->getTerminator();
+}
+
+int CTmbMem::nameExists(short bank, const QString& name, int exceptVoice)
+{
+    if (!storedBank(bank) || m_banks[bank].nameDuplicate != 0)
+        return 0;
+    const QString wanted = name.toUpper();
+    for (int v = 0; v < static_cast<int>(m_voices[bank].size()); ++v) {
+        if (v != exceptVoice && voiceName(bank, static_cast<short>(v)).toUpper() == wanted)
+            return 1;
+    }
+    return 0;
+}
+
+int CTmbMem::makeUniqueName(short bank, QString* name, int maxLen)
+{
+    if (maxLen < kNumberWidth)
+        return 0;
+    QString work = *name;
+    if (work.size() + kNumberWidth > maxLen)
+        work.truncate(maxLen - kNumberWidth);
+    for (int i = 1; i <= kMaxNumber; ++i) {
+        const QString candidate = work + QStringLiteral("%1").arg(i, kNumberWidth);
+        if (nameExists(bank, candidate, -1) == 0) {
+            *name = candidate;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CTmbMem::storeEditBufferToVoice(short bank, short voice)
+{
+    if (!storedBank(bank) || !validVoice(bank, voice))
+        return 0;
+    copyVoiceAndEditBuffer(bank, m_voices[bank][voice].data(), true, 0);
+    return 1;
+}
+
+int CTmbMem::loadVoiceToEditBuffer(short bank, short voice, int allImages)
+{
+    if (!storedBank(bank) || !validVoice(bank, voice))
+        return 0;
+    copyVoiceAndEditBuffer(bank, m_voices[bank][voice].data(), false, allImages);
+    copyDuplicateBlocks(1);
+    return 1;
+}
+
+int CTmbMem::getEditBufferData(short bank, QByteArray* out)
+{
+    if (bank < 0 || bank >= bankCount())
+        return 0;
+    QByteArray data(m_banks[bank].voiceSize, '\0');
+    copyVoiceAndEditBuffer(bank, reinterpret_cast<uchar*>(data.data()), true, 0);
+    *out = data;
+    return 1;
+}
+
+int CTmbMem::setEditBufferData(short bank, const QByteArray* in)
+{
+    if (!storedBank(bank) || !in || in->size() != m_banks[bank].voiceSize)
+        return 0;
+    QByteArray data = *in;
+    copyVoiceAndEditBuffer(bank, reinterpret_cast<uchar*>(data.data()), false, 0);
+    return 1;
+}
+
+void CTmbMem::copyDuplicateBlocks(int toA)
+{
+    const uchar* lastSource = nullptr;
+    const uchar* lastTarget = nullptr;
+    for (const TMBMEM_DUPLICATE_ADRS& pair : m_duplicates) {
+        BLK blockA, blockB;
+        BLKPRM prmA, prmB;
+        if (!m_blocks->findParam(pair.midi, blockAddress(pair.adrsA), &blockA, &prmA)
+            || !m_blocks->findParam(pair.midi, blockAddress(pair.adrsB), &blockB, &prmB))
+            continue;
+        // The pair's blocks may differ in size: copy what fits in both.
+        const int length = std::min(blockA.MemSize - prmA.offset,
+                                    blockB.MemSize - prmB.offset);
+        if (length <= 0 || prmA.offset < 0 || prmB.offset < 0)
+            continue;
+        uchar* pA = blockA.currentImage + prmA.offset;
+        uchar* pB = blockB.currentImage + prmB.offset;
+        uchar* source = toA ? pB : pA;
+        uchar* target = toA ? pA : pB;
+        if (source == lastSource && target == lastTarget)
+            continue;
+        lastSource = source;
+        lastTarget = target;
+        std::memmove(target, source, static_cast<size_t>(length));
+        if (toA)
+            std::memmove(blockA.thirdImage + prmA.offset,
+                         blockB.thirdImage + prmB.offset,
+                         static_cast<size_t>(length));
+    }
+}

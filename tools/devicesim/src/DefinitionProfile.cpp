@@ -1,0 +1,211 @@
+#include "devicesim/DefinitionProfile.h"
+
+#include "model/CEditorBlk.h"
+#include "model/CIniFileJob.h"
+#include "model/CMidiFormat.h"
+#include "model/DeviceIdentity.h"
+#include "model/IOwnerMap.h"
+
+#include <QList>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace devicesim {
+
+namespace {
+
+constexpr int kBuf = CIniFileJob::ValueBufferSize;
+constexpr const char* kDelims = CIniFileJob::RowDelimiters;
+
+// The block model needs an owner for its templates; the device sends nothing through it.
+class TemplatesOnly : public IOwnerMap {
+public:
+    explicit TemplatesOnly(const CMidiFormat& f) : formats(f) {}
+    const CMidiFormat* midiFormat() const override { return &formats; }
+    DeviceSettings deviceSettings() const override { return {}; }
+    TMIDIProxyInOut* getOutPort(int) const override { return nullptr; }
+    const ASSIGN_RULE_DATA* getAssignRule(int) const override { return nullptr; }
+    bool isMultiMap() const override { return false; }
+    bool hasLinkedMap() const override { return false; }
+    void notifyRemote(const PRM_CHANGE&) override {}
+
+private:
+    const CMidiFormat& formats;
+};
+
+struct Map {
+    CMidiFormat formats;
+    TemplatesOnly owner{formats};
+    CEditorBlk blocks;
+    bool load(const QString& file)
+    {
+        if (!formats.load(file))
+            return false;
+        blocks.setOwners(&owner, &formats);
+        return blocks.load(file) == 1;
+    }
+};
+
+SysExLayout layoutOf(const MIDI_FRMT* t)
+{
+    if (!t)
+        return {};
+    return {QByteArray(reinterpret_cast<const char*>(t->bytes.data()), static_cast<qsizetype>(t->bytes.size())),
+            t->device_num_pos, t->byte_count_pos, t->adrs_pos, t->adrsLen, t->checksum_start};
+}
+
+struct Triple {
+    QByteArray adrs, from, to;
+};
+
+// "midi, adrs, adrsFrom, adrsTo" of three-byte addresses.
+bool readTriple(CIniFileJob& ini, const char* key, Triple* out, int index = -1)
+{
+    char value[kBuf];
+    char token[kBuf];
+    if (!ini.getString(key, value, kBuf, index))
+        return false;
+    ini.getFirstToken(value, kDelims, token, kBuf);
+    QByteArray* fields[3] = {&out->adrs, &out->from, &out->to};
+    for (QByteArray* f : fields) {
+        if (!ini.getNextToken(token, kBuf) || std::strlen(token) < 6)
+            return false;
+        *f = QByteArray::fromHex(QByteArray(token, 6));
+    }
+    return true;
+}
+
+// The addresses a triple stands for, last byte first, each ranged byte kept at its last value
+// while earlier bytes run.
+QList<QByteArray> expand(const Triple& t)
+{
+    if (t.from == t.to)
+        return {t.adrs};
+    QList<QByteArray> out;
+    QByteArray work = t.adrs;
+    for (int pos = static_cast<int>(work.size()) - 1; pos >= 0; --pos) {
+        for (int v = static_cast<uint8_t>(t.from[pos]); t.from[pos] < t.to[pos] && v <= static_cast<uint8_t>(t.to[pos]); ++v) {
+            work[pos] = static_cast<char>(v);
+            out.append(work);
+        }
+    }
+    return out;
+}
+
+QList<QByteArray> rowsOf(CIniFileJob& ini, const char* section, const char* countKey = "size")
+{
+    QList<QByteArray> names;
+    int size = 0;
+    if (!ini.setSection(section) || !ini.getInt(countKey, &size))
+        return names;
+    for (int i = 0; i < size; ++i) {
+        char key[16];
+        char value[kBuf];
+        char token[kBuf];
+        std::snprintf(key, sizeof key, "%d", i);
+        if (ini.getString(key, value, kBuf) && ini.getFirstToken(value, kDelims, token, kBuf))
+            names.append(token);
+    }
+    return names;
+}
+
+// The blocks of one dump entry (a section with "size" numbered address rows), sized by the
+// block model and filled with the pattern of `seed`.
+bool entryBlocks(CIniFileJob& ini, const char* section, Map& map, int seed, QList<Block>* out)
+{
+    int rows = 0;
+    if (!ini.setSection(section) || !ini.getInt("size", &rows))
+        return false;
+    for (int r = 0; r < rows; ++r) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%d", r);
+        Triple t;
+        if (!readTriple(ini, key, &t, 0))
+            return false;
+        for (const QByteArray& address : expand(t)) {
+            BLK blk;
+            uchar normalised[3];
+            if (!map.blocks.findBlock(0, reinterpret_cast<const uchar*>(address.constData()), normalised, &blk))
+                return false;
+            QByteArray data(blk.size, '\0');
+            for (int i = 0; i < blk.size; ++i)
+                data[i] = static_cast<char>((seed * 37 + out->size() * 11 + i * 3) & 0x7F);
+            out->append({address, data});
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+DeviceProfile loadDefinitionProfile(const QString& multiMapFile, const QString& voiceMapFile, uint8_t device)
+{
+    DeviceProfile p;
+    auto multi = std::make_unique<Map>();
+    auto voice = std::make_unique<Map>();
+    if (!multi->load(multiMapFile) || !voice->load(voiceMapFile))
+        return p;
+    const MIDI_TYPE* set = multi->formats.type(0);
+    if (!set)
+        return p;
+    p.deviceNumber = device;
+    p.makerId = kMakerId;
+    p.family[0] = kFamilyCode[0];
+    p.family[1] = kFamilyCode[1];
+    p.member[0] = kMemberCode[0];
+    p.member[1] = kMemberCode[1];
+    p.parameterChange = layoutOf(multi->formats.format(set->paramChange));
+    p.bulkRequest = layoutOf(multi->formats.format(set->bulkRequest));
+    p.bulkDump = layoutOf(multi->formats.format(set->bulkDump));
+
+    int seed = 0;
+    // The multi: the first request of the list, framed by the first dump entry.
+    {
+        CIniFileJob ini(multiMapFile);
+        const QList<QByteArray> requests = rowsOf(ini, "bulk_req_list");
+        const QList<QByteArray> dumps = rowsOf(ini, "bulk_out_current_list");
+        Triple request, header, footer;
+        Frame frame;
+        if (requests.isEmpty() || dumps.isEmpty() || !ini.setSection(requests[0].constData())
+            || !readTriple(ini, "0", &request) || !ini.setSection(dumps[0].constData())
+            || !readTriple(ini, "header", &header) || !readTriple(ini, "hooter", &footer)
+            || !entryBlocks(ini, dumps[0].constData(), *multi, ++seed, &frame.blocks))
+            return {};
+        frame.request = request.adrs;
+        frame.header = header.adrs;
+        frame.footer = footer.adrs;
+        p.frames.append(frame);
+    }
+    // The voices: every user bank voice by voice, then the edit buffers, each answering the
+    // request of its own header address.
+    CIniFileJob ini(voiceMapFile);
+    const QList<QByteArray> items = rowsOf(ini, "bulk_out_item_list");
+    const QList<QByteArray> current = rowsOf(ini, "bulk_out_current_list");
+    for (const QList<QByteArray>* list : {&items, &current}) {
+        for (const QByteArray& item : *list) {
+            Triple header, footer;
+            if (!ini.setSection(item.constData()) || !readTriple(ini, "header", &header)
+                || !readTriple(ini, "hooter", &footer))
+                return {};
+            const int last = static_cast<int>(header.adrs.size()) - 1;
+            const int first = static_cast<uint8_t>(header.from[last]);
+            const int count = static_cast<uint8_t>(header.to[last]) - first + 1;
+            for (int v = 0; v < count; ++v) {
+                Frame frame;
+                frame.header = header.adrs;
+                frame.header[last] = static_cast<char>(first + v);
+                frame.footer = footer.adrs;
+                frame.footer[last] = static_cast<char>(first + v);
+                frame.request = frame.header;
+                if (!entryBlocks(ini, item.constData(), *voice, ++seed, &frame.blocks))
+                    return {};
+                p.frames.append(frame);
+            }
+        }
+    }
+    return p;
+}
+
+} // namespace devicesim

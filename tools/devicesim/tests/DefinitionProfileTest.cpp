@@ -1,0 +1,56 @@
+#include "devicesim/DefinitionProfile.h"
+
+#include "model/CDataFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString shipped(const QString& relative)
+{
+    return CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR/CALYX-VELAZN/" + relative);
+}
+
+QByteArray bytes(std::initializer_list<int> list)
+{
+    QByteArray b;
+    for (int v : list)
+        b.append(static_cast<char>(v));
+    return b;
+}
+
+} // namespace
+
+TEST(DefinitionProfile, DescribesTheShippedDevice)
+{
+    const devicesim::DeviceProfile p = devicesim::loadDefinitionProfile(
+        shipped("MECALYX-VELAZN.tpm"), shipped("CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm"), 2);
+    ASSERT_FALSE(p.frames.isEmpty());
+    EXPECT_EQ(p.deviceNumber, 2);
+    EXPECT_EQ(p.bulkDump.head, bytes({0xF0, 0x7D, 0x00, 0x5A, 0x00, 0x00}));
+    EXPECT_EQ(p.bulkRequest.adrsPos, 4);
+
+    // The multi: one request, 23 data messages between its header and footer.
+    const devicesim::Frame& multi = p.frames[0];
+    EXPECT_EQ(multi.request, bytes({0x0E, 0x7F, 0x00}));
+    EXPECT_EQ(multi.header, bytes({0x0E, 0x7F, 0x00}));
+    EXPECT_EQ(multi.footer, bytes({0x0F, 0x7F, 0x00}));
+    ASSERT_EQ(multi.blocks.size(), 23);
+    EXPECT_EQ(multi.blocks[0].data.size(), 112);
+    EXPECT_EQ(multi.blocks[22].address, bytes({0x37, 0x11, 0x00}));
+    EXPECT_EQ(multi.blocks[22].data.size(), 57);
+
+    // Three normal user banks of 128 voices, a drum bank of 32, three edit buffers.
+    ASSERT_EQ(p.frames.size(), 1 + 3 * 128 + 32 + 3);
+    const devicesim::Frame& drum = p.frames[1 + 3 * 128 + 5];
+    EXPECT_EQ(drum.request, bytes({0x0E, 0x03, 0x05}));
+    EXPECT_EQ(drum.footer, bytes({0x0F, 0x03, 0x05}));
+    EXPECT_EQ(drum.blocks.size(), 79);
+    int voiceBytes = 0;
+    for (const devicesim::Block& b : p.frames[1].blocks) {
+        voiceBytes += static_cast<int>(b.data.size());
+        for (char c : b.data)
+            ASSERT_EQ(c & 0x80, 0);
+    }
+    EXPECT_EQ(voiceBytes, 952);
+}

@@ -2,69 +2,13 @@
 // voice records have the sizes the library files and their converters lay out, and the
 // initial-data links redefine what the views show.
 
-#include "model/CBlkAdrs.h"
-#include "model/CEditorBlk.h"
-#include "model/CMidiFormat.h"
-#include "model/IOwnerMap.h"
-
-#include "DataFiles.h"
+#include "LoadedMap.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
-
-// A map without ports: nothing is sent, nothing is followed by a surface.
-class SilentMap : public IOwnerMap {
-public:
-    explicit SilentMap(const CMidiFormat* formats, bool multi) : m_formats(formats), m_multi(multi) {}
-    const CMidiFormat* midiFormat() const override { return m_formats; }
-    DeviceSettings deviceSettings() const override { return {}; }
-    TMIDIProxyInOut* getOutPort(int) const override { return nullptr; }
-    const ASSIGN_RULE_DATA* getAssignRule(int) const override { return nullptr; }
-    bool isMultiMap() const override { return m_multi; }
-    bool hasLinkedMap() const override { return m_multi; }
-    void notifyRemote(const PRM_CHANGE&) override {}
-
-private:
-    const CMidiFormat* m_formats;
-    bool m_multi;
-};
-
-struct LoadedMap {
-    CMidiFormat formats;
-    std::unique_ptr<SilentMap> owner;
-    CEditorBlk blocks;
-    CBlkAdrs lists;
-    int loaded = 0;
-
-    explicit LoadedMap(const QString& file)
-    {
-        const QString path = dataFile(file);
-        if (formats.load(path) != 1)
-            return;
-        owner = std::make_unique<SilentMap>(&formats, file == kMultiMap);
-        blocks.setOwners(owner.get(), &formats);
-        lists.setMidiFormat(&formats);
-        loaded = blocks.load(path) == 1 && lists.load(path) == 1;
-    }
-
-    bool has(uchar hi, uchar mid, uchar lo) const
-    {
-        const uchar a[3] = {hi, mid, lo};
-        return blocks.isParamAddress(0, a) == 1;
-    }
-
-    PRM_INFO info(uchar hi, uchar mid, uchar lo) const
-    {
-        const uchar a[3] = {hi, mid, lo};
-        PRM_INFO out;
-        blocks.getParamInfo(0, a, &out);
-        return out;
-    }
-};
 
 const LoadedMap& multiMap()
 {

@@ -4,7 +4,11 @@
 
 #include "LoadedMap.h"
 
+#include "model/CIniFileJob.h"
+
 #include <gtest/gtest.h>
+
+#include <QList>
 
 #include <vector>
 
@@ -151,4 +155,67 @@ TEST(DefinitionMaps, EffectTypesAndVoiceKindsRedefineTheirParameters)
     EXPECT_NE(map.info(0x37, 0x03, 0x27).dispStyle, -1) << "other parts keep theirs";
     ASSERT_TRUE(write({0x37, 0x02, 0x00}, {0x3F}));
     EXPECT_NE(map.info(0x37, 0x02, 0x27).dispStyle, -1);
+}
+
+namespace {
+
+// The settings of a library file section, as "key=value" rows of the definition file.
+int settingInt(const QString& file, const char* section, const char* key)
+{
+    CIniFileJob job(dataFile(file));
+    int value = -1;
+    if (job.setSection(section) != 1 || job.getInt(key, &value) != 1)
+        return -1;
+    return value;
+}
+
+QList<QList<int>> settingRows(const QString& file, const char* section)
+{
+    CIniFileJob job(dataFile(file));
+    QList<QList<int>> rows;
+    int size = 0;
+    if (job.setSection(section) != 1 || job.getInt("size", &size) != 1)
+        return rows;
+    for (int i = 0; i < size; ++i) {
+        QString row;
+        job.getString(QByteArray::number(i).constData(), &row);
+        QList<int> values;
+        for (const QString& field : row.split(','))
+            values.append(field.toInt());
+        rows.append(values);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(DefinitionMaps, TheVoiceLibraryHasTheLayoutTheFileConvertersWrite)
+{
+    // Offsets of a ".vcx" image: directory of 14-byte records from 128, voices from 8192.
+    EXPECT_EQ(settingInt(kVoiceMap, "libraryfile_Com", "fileSize"), 551424);
+    EXPECT_EQ(settingInt(kVoiceMap, "libraryfile_Directory", "mem_offset"), 128);
+    EXPECT_EQ(settingInt(kVoiceMap, "libraryfile_Directory", "directorySize"), 14);
+    EXPECT_EQ(settingInt(kVoiceMap, "library_Voice_Data", "mem_offset"), 8192);
+    const QList<QList<int>> directory = {{0, 128, 0}, {1, 128, 1792}, {2, 128, 3584},
+                                         {3, 32, 5376}, {4, 64, 5824}, {5, 64, 6720}};
+    EXPECT_EQ(settingRows(kVoiceMap, "libraryfile_Directory"), directory);
+    const QList<QList<int>> voices = {{0, 128, 0, 952, 0}, {1, 128, 121856, 952, 0},
+                                      {2, 128, 243712, 952, 0}, {3, 32, 365568, 4138, 1},
+                                      {4, 64, 497984, 353, 2}, {5, 64, 520576, 353, 2}};
+    EXPECT_EQ(settingRows(kVoiceMap, "library_Voice_Data"), voices);
+
+    // A document is the voice library, the multi's 2048 bytes and the mute/solo trailer; the
+    // multi's record starts at 512 with the common block, whose arpeggio types sit at 532 and
+    // 554 to 563 of the image.
+    EXPECT_EQ(settingInt(kMultiMap, "libraryfile_Com", "fileSize"), 2048);
+    EXPECT_EQ(settingInt(kMultiMap, "library_Voice_Data", "mem_offset"), 512);
+    const LoadedMap& map = multiMap();
+    LIBTMBDATA_ADRS first;
+    ASSERT_TRUE(map.lists.getAdrs(&first, 0, 0));
+    EXPECT_EQ(first.adrs, QByteArray::fromHex("360000"));
+    for (uchar lo : {0x14, 0x2A, 0x2C, 0x2E, 0x30, 0x32}) {
+        const PRM_INFO arp = map.info(0x36, 0x00, lo);
+        EXPECT_EQ(arp.size, 2) << int(lo);
+        EXPECT_EQ(arp.asgnStyle, 4) << "a 14-bit arpeggio type at " << 512 + lo;
+    }
 }

@@ -14,6 +14,21 @@ namespace {
 // A line longer than this arrives as several pieces, each handled as a line of its own.
 constexpr size_t kPieceLength = 511;
 
+// "[n]" followed by name: the stored name of the (n+1)-th section named name.
+std::string numberedSection(int n, std::string_view name)
+{
+    std::string text(1, '[');
+    text.append(std::to_string(n)).append(1, ']').append(name);
+    return text;
+}
+
+std::string bracketed(const char* name)
+{
+    std::string text(1, '[');
+    text.append(name).append(1, ']');
+    return text;
+}
+
 } // namespace
 
 CIniFileData::CIniFileData(const QString& fileName)
@@ -58,7 +73,7 @@ bool CIniFileData::parse(const QString& fileName)
                 store(current, line, std::string());
             std::string name(piece.substr(open, close - open + 1));
             int& repeats = sectionRepeats[name];
-            current = repeats == 0 ? name : "[" + std::to_string(repeats) + "]" + name;
+            current = repeats == 0 ? name : numberedSection(repeats, name);
             ++repeats;
             continue;
         }
@@ -105,18 +120,18 @@ int CIniFileData::findSection(const char* section, const char* after, std::strin
 {
     if (!section)
         return 0;
-    const std::string name = std::string("[") + section + "]";
+    const std::string name = bracketed(section);
     if (!after || !*after) {
         if (!entry(name))
             return 0;
         *out = name;
         return 1;
     }
-    const CIniEntry* afterEntry = entry(std::string("[") + after + "]");
+    const CIniEntry* afterEntry = entry(bracketed(after));
     if (!afterEntry)
         return 0;
     for (int n = 0;; ++n) {
-        const std::string candidate = n == 0 ? name : "[" + std::to_string(n) + "]" + name;
+        const std::string candidate = n == 0 ? name : numberedSection(n, name);
         const CIniEntry* e = entry(candidate);
         if (!e)
             return 0;

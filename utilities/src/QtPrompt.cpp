@@ -79,7 +79,11 @@ QString QtPrompt::openFileName(QWidget* parent, const PromptFile& request, QStri
 QString QtPrompt::saveFileName(QWidget* parent, const PromptFile& request, QString* selectedFilter)
 {
     QString name;
-    onGuiThread([&] { name = QFileDialog::getSaveFileName(parent, request.caption, request.start, request.filter, selectedFilter); });
+    // The callers ask about an existing file themselves, in their own words.
+    onGuiThread([&] {
+        name = QFileDialog::getSaveFileName(parent, request.caption, request.start, request.filter, selectedFilter,
+                                            QFileDialog::DontConfirmOverwrite);
+    });
     return name;
 }
 

@@ -1,8 +1,12 @@
 #include "utilities/Prompt.h"
 #include "utilities/ScriptedPrompt.h"
 
+#include "testsupport/TestFolders.h"
+
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -31,14 +35,15 @@ PromptMessage saveQuestion()
     return box;
 }
 
-// Acts on the message box as soon as one is shown, from the GUI thread's event loop.
-class BoxHandler : public QObject {
+// Acts on the box or dialog as soon as one is shown, from the GUI thread's event loop.
+template <typename Box>
+class Handler : public QObject {
 public:
-    explicit BoxHandler(std::function<void(QMessageBox*)> act)
+    explicit Handler(std::function<void(Box*)> act)
         : m_act(std::move(act))
     {
         connect(&m_poll, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (auto* box = qobject_cast<Box*>(QApplication::activeModalWidget())) {
                 m_poll.stop();
                 m_act(box);
             }
@@ -47,9 +52,10 @@ public:
     }
 
 private:
-    std::function<void(QMessageBox*)> m_act;
+    std::function<void(Box*)> m_act;
     QTimer m_poll;
 };
+using BoxHandler = Handler<QMessageBox>;
 
 TEST(QtPrompt, ShowsTheBoxAsAskedAndAnswersTheButtonClicked)
 {
@@ -96,6 +102,31 @@ TEST(QtPrompt, ShowsTheBoxOfAnotherThreadOnTheGuiThread)
     worker.join();
     EXPECT_EQ(answer, PromptButton::Yes);
     EXPECT_TRUE(shownOnGuiThread);
+}
+
+TEST(QtPrompt, TheSaveDialogLeavesTheOverwriteQuestionToItsCaller)
+{
+    const QString path = testsupport::freshFolder("qtsave") + "/song.prx";
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QString caption;
+    Handler<QFileDialog> handler([&](QFileDialog* dialog) {
+        caption = dialog->windowTitle();
+        // A dialog that would ask itself is cancelled rather than left waiting for an answer.
+        if (!dialog->testOption(QFileDialog::DontConfirmOverwrite)) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QString filter;
+    EXPECT_EQ(NS_Utilities::prompt().saveFileName(nullptr, {"Choose a filename to save under", path, "Multi( *.prx)"}, &filter),
+              path);
+    EXPECT_EQ(caption, "Choose a filename to save under");
+    EXPECT_EQ(filter, "Multi( *.prx)");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(ScriptedPrompt, AnswersFromItsQueuesAndRecordsWhatWasShown)

@@ -35,7 +35,8 @@ public:
     virtual PromptButton message(QWidget* parent, const PromptMessage& message) = 0;
 
     // The file chosen, or an empty string when the dialog was cancelled; `selectedFilter`, when
-    // given, receives the filter that was chosen. An open dialog answers an existing file only.
+    // given, receives the filter that was chosen. An open dialog answers an existing file only; a
+    // save dialog does not ask about overwriting a file, its caller does.
     virtual QString openFileName(QWidget* parent, const PromptFile& request, QString* selectedFilter) = 0;
     virtual QString saveFileName(QWidget* parent, const PromptFile& request, QString* selectedFilter) = 0;
 };

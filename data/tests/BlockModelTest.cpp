@@ -14,9 +14,10 @@
 
 namespace {
 
-const LoadedMap& multiMap()
+// Read once for the tests that only look at it.
+LoadedMap& multiMap()
 {
-    static const LoadedMap map(kMultiMap);
+    static LoadedMap map(kMultiMap);
     return map;
 }
 
@@ -218,4 +219,38 @@ TEST(DefinitionMaps, TheVoiceLibraryHasTheLayoutTheFileConvertersWrite)
         EXPECT_EQ(arp.size, 2) << int(lo);
         EXPECT_EQ(arp.asgnStyle, 4) << "a 14-bit arpeggio type at " << 512 + lo;
     }
+}
+
+TEST(DefinitionMaps, VoiceBanksHoldTheirVoicesLaidOutLikeTheLibrary)
+{
+    LoadedMap voice(kVoiceMap);
+    ASSERT_TRUE(voice.loaded);
+    ASSERT_EQ(voice.voices.bankCount(), 17);
+    const int voiceSize[3] = {952, 4138, 353};
+    QStringList bulkNames, presets;
+    for (int b = 0; b < voice.voices.bankCount(); ++b) {
+        const TMBMEM_INFO* bank = voice.voices.bankInfo(b);
+        ASSERT_NE(bank, nullptr);
+        ASSERT_LT(bank->tmpl, 3);
+        EXPECT_EQ(bank->voiceSize, voiceSize[bank->tmpl]) << bank->name.toStdString();
+        EXPECT_EQ(bank->nameLen, 10);
+        if (bank->bulkOutList >= 0)
+            bulkNames.append(QString::fromLatin1(bank->name));
+        if (bank->presetVoice)
+            presets.append(QString::fromLatin1(bank->name));
+    }
+    // The recall names its user-bank jobs after these banks.
+    EXPECT_EQ(bulkNames, QStringList({"Normal User 1", "Normal User 2", "Normal User 3", "Drum User"}));
+    EXPECT_EQ(presets.size(), 8);
+    EXPECT_EQ(voice.voices.voiceName(0, 5), "Init Voice");
+    EXPECT_EQ(voice.voices.voiceName(3, 31), "Init Kit");
+    EXPECT_EQ(voice.voices.voiceName(4, 0), "Init Board");
+
+    // Bank 0 voice 0 of the multi map is the multi: its image is the document's record.
+    LoadedMap& multi = multiMap();
+    const TMBMEM_INFO* bank = multi.voices.bankInfo(0);
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(bank->voiceNum, 1);
+    EXPECT_EQ(bank->voiceSize, 1529);
+    EXPECT_EQ(multi.voices.voiceName(0, 0), "Init Multi");
 }

@@ -4,6 +4,7 @@
 #include "model/CBlkAdrs.h"
 #include "model/CEditorBlk.h"
 #include "model/CMidiFormat.h"
+#include "model/CTmbMem.h"
 #include "model/IOwnerMap.h"
 
 #include "DataFiles.h"
@@ -34,6 +35,7 @@ struct LoadedMap {
     std::unique_ptr<SilentMap> owner;
     CEditorBlk blocks;
     CBlkAdrs lists;
+    CTmbMem voices;
     int loaded = 0;
 
     explicit LoadedMap(const QString& file)
@@ -44,7 +46,8 @@ struct LoadedMap {
         owner = std::make_unique<SilentMap>(&formats, file == kMultiMap);
         blocks.setOwners(owner.get(), &formats);
         lists.setMidiFormat(&formats);
-        loaded = blocks.load(path) == 1 && lists.load(path) == 1;
+        voices.setOwner(&blocks, &formats, nullptr);
+        loaded = blocks.load(path) == 1 && lists.load(path) == 1 && voices.load(path) == 1;
     }
 
     bool has(uchar hi, uchar mid, uchar lo) const

@@ -23,7 +23,7 @@ constexpr int kMaxListSize = 0x7FFF; // list counts are signed 16-bit numbers
 
 // The row key of list entry i.
 struct RowKey {
-    char text[16];
+    char text[32];
     explicit RowKey(int i) { std::snprintf(text, sizeof text, "%d", i); }
     RowKey(const char* pattern, int i) { std::snprintf(text, sizeof text, pattern, i); }
 };

@@ -1,5 +1,7 @@
 #include "BulkMapDouble.h"
 
+#include "comm/CBulkPacer.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,21 @@ QList<QPair<int, int>> reports(const QSignalSpy& spy)
         out.append({args.at(0).toInt(), args.at(1).toInt()});
     return out;
 }
+
+// Port 0 that notes the clock at every message it passes on.
+class TimedPort : public devicesim::DevicePort {
+public:
+    TimedPort(devicesim::SimulatedDevice& device, const qint64& clock) : DevicePort(device), clock(clock) {}
+    bool outputData(int length, const void* data) override
+    {
+        times.append(clock);
+        return DevicePort::outputData(length, data);
+    }
+    QList<qint64> times;
+
+private:
+    const qint64& clock;
+};
 
 QByteArray addressOf(const QByteArray& dump)
 {
@@ -114,4 +131,25 @@ TEST(BulkSend, UserBankSweepsItsHeadersAndAddresses)
     expected << bytes({0x36, 0, 0});
     EXPECT_EQ(addresses, expected);
     EXPECT_EQ(reports(progress).last(), qMakePair(100, 0));
+}
+
+TEST(BulkSend, ThePacerKeepsTheIntervalBetweenMessages)
+{
+    BulkRig rig;
+    ASSERT_TRUE(rig.load());
+    TimedPort port(rig.device, rig.now);
+    rig.map.port = &port;
+    CBulkPacer pacer([&] { return rig.bulk.sendNext(); }, [&](int ms) { rig.now += ms; });
+
+    ASSERT_TRUE(rig.bulk.sendMultiBulk());
+    EXPECT_EQ(pacer.run(15), 24);
+    ASSERT_EQ(port.times.size(), 25);
+    for (int i = 1; i < port.times.size(); ++i)
+        EXPECT_EQ(port.times[i] - port.times[i - 1], 15) << i;
+    EXPECT_EQ(rig.bulk.engineState(), CBulk::Idle);
+
+    // Stopped from outside, the pacer sends nothing more.
+    ASSERT_TRUE(rig.bulk.sendMultiBulk());
+    CBulkPacer stopping([&] { return rig.bulk.sendNext(); }, [&](int) { rig.bulk.stop(); });
+    EXPECT_EQ(stopping.run(5), 0);
 }

@@ -4,6 +4,13 @@
 // serialises its memory-API calls with one recursive lock; everything that reaches the model
 // from the server runs while it holds that lock.
 
+#include <QString>
+
+#include <memory>
+
+class CPrmCtrl;
+class ILibraryFile;
+
 // The server's notification task: once woken it drains the maps' change queues and alerts the
 // observers of every changed address.
 class INotificationTask {
@@ -23,4 +30,7 @@ public:
     // over to the GUI thread).
     virtual void MAPI_lock() = 0;
     virtual void MAPI_unlock() = 0;
+
+    // A library file object on the map for the named file (the caller owns it), or null.
+    virtual std::unique_ptr<ILibraryFile> createLibraryFile(CPrmCtrl* map, const QString& name) = 0;
 };

@@ -1,0 +1,222 @@
+#include "model/CPrmCtrl.h"
+
+#include "model/CDataFolder.h"
+#include "model/IBulkEngine.h"
+#include "model/IMapReaderFactory.h"
+#include "model/IPlugInBoards.h"
+#include "model/IRemoteControl.h"
+#include "model/IVoiceMemory.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+
+const QString kMultiFolder = QStringLiteral("TZEDITOR/CALYX-VELAZN");
+const QString kVoiceFolder = QStringLiteral("TZEditor/CALYX-VELAZN/CALYX-VELAZN(Voice)");
+const QString kMultiFile = QStringLiteral("MECALYX-VELAZN");
+const QString kVoiceFile = QStringLiteral("VECALYX-VELAZN");
+const QString kPresetsFile = QStringLiteral("CALYX-VELAPRESETS");
+constexpr int kSurfaceModel = 1;
+constexpr int kUpdateEverything = 15;
+
+} // namespace
+
+CPrmCtrl::CPrmCtrl(IMemAPIServer* server, IMapReaderFactory* readers)
+    : m_server(server), m_readers(readers), m_blocks(std::make_unique<CEditorBlk>()),
+      m_changes(server)
+{
+    reset();
+}
+
+CPrmCtrl::~CPrmCtrl()
+{
+    destroyReaders();
+    m_remote.reset();
+}
+
+void CPrmCtrl::reset()
+{
+    m_path.clear();
+    m_kind = MultiMap;
+    // The device number is a setting of the connection, not of the document: a re-created map
+    // keeps the one the server gave it, or its messages would go to another device.
+    const unsigned char device = m_settings.deviceNumber;
+    m_settings = DeviceSettings();
+    m_settings.deviceNumber = device;
+    m_boardCheck = 0;
+    m_relink = false;
+    m_presetsStored = false;
+    m_remoteInUse = false;
+    m_remoteMode = false;
+}
+
+int CPrmCtrl::create(int kind)
+{
+    return create(kind, CDataFolder::moduleFolder());
+}
+
+int CPrmCtrl::create(int kind, const QString& dataFolder)
+{
+    reset();
+    m_kind = kind;
+    m_moduleFolder = dataFolder;
+    if (kind == VoiceMap) {
+        m_fileName = kVoiceFile;
+        m_folder = dataFolder + "/" + kVoiceFolder + "/";
+        m_boardsAndStyles = false;
+    } else {
+        m_fileName = kMultiFile;
+        m_folder = dataFolder + "/" + kMultiFolder + "/";
+    }
+    m_folder = CDataFolder::resolve(m_folder);
+    if (!m_folder.endsWith('/'))
+        m_folder += '/';
+    m_path = CDataFolder::resolve(m_folder + m_fileName + ".tpm");
+    return load();
+}
+
+void CPrmCtrl::destroyReaders()
+{
+    // Readers that point into the block model go first.
+    m_special.reset();
+    m_copyPrm.reset();
+    m_copyBlk.reset();
+    m_asgnStyle.reset();
+    m_dispStyle.reset();
+    m_boards.reset();
+    m_bulk.reset();
+    m_voices.reset();
+    m_blkAdrs.reset();
+    m_hdr.reset();
+}
+
+void CPrmCtrl::makeReaders()
+{
+    // A new document loads every reader afresh into new objects, so nothing read before (and no
+    // connection to an old bulk engine) is kept twice.
+    destroyReaders();
+    m_blocks = std::make_unique<CEditorBlk>();
+    m_hdr = std::make_unique<CHdr>();
+    m_blkAdrs = std::make_unique<CBlkAdrs>();
+    m_dispStyle = std::make_unique<CDispStyle>();
+    m_asgnStyle = std::make_unique<CAsgnStyle>();
+    m_copyBlk = std::make_unique<CCopyBlkInfo>();
+    m_copyPrm = std::make_unique<CCopyPrmInfo>();
+    m_special = std::make_unique<CSpecialPrmInfo>();
+    if (m_readers) {
+        m_voices = m_readers->createVoiceMemory(this);
+        m_bulk = m_readers->createBulkEngine(this);
+        if (m_boardsAndStyles)
+            m_boards = m_readers->createPlugInBoards(this);
+        if (m_kind == MultiMap && !m_remote)
+            m_remote = m_readers->createRemoteControl(this);
+    }
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        // A map made on a host thread without an event loop hands the objects that need events
+        // and timers to the GUI thread.
+        for (QObject* object : {m_bulk ? m_bulk->signalSource() : nullptr,
+                                m_remote ? m_remote->signalSource() : nullptr})
+            if (object && object->thread() == QThread::currentThread()
+                && object->thread() != app->thread())
+                object->moveToThread(app->thread());
+    }
+}
+
+int CPrmCtrl::load()
+{
+    makeReaders();
+    if (!m_hdr->load(m_path))
+        return 0;
+    if (!m_formats.load(m_path))
+        return 0;
+    m_blocks->setOwners(this, &m_formats);
+    if (!m_blocks->load(m_path))
+        return 0;
+    m_blkAdrs->setMidiFormat(&m_formats);
+    if (!m_blkAdrs->load(m_path))
+        return 0;
+    if (!m_voices)
+        return 0;
+    m_voices->setOwner(m_blocks.get(), &m_formats, this);
+    if (!m_voices->load(m_path))
+        return 0;
+    if (!m_bulk || !m_bulk->load(m_path))
+        return 0;
+    if (m_boardsAndStyles) {
+        if (!m_boards || !m_boards->load(m_folder, m_blocks.get()))
+            return 0;
+        m_blocks->setPluginBoards(m_boards.get());
+        if (!m_dispStyle->load(m_path, m_boards.get()) || !m_asgnStyle->load(m_path, m_boards.get()))
+            return 0;
+    }
+    m_copyBlk->setLinks(&m_formats, this);
+    m_copyPrm->setLinks(&m_formats, this);
+    m_special->setLinks(&m_formats, this);
+    if (!m_copyBlk->load(m_path) || !m_copyPrm->load(m_path) || !m_special->load(m_path))
+        return 0;
+    if (m_kind == MultiMap && m_remote && !m_remoteStarted) {
+        m_remoteStarted = true;
+        m_remote->start(kSurfaceModel, CDataFolder::resolve(m_moduleFolder + "/" + kMultiFolder));
+    }
+    if (m_kind == VoiceMap)
+        m_presetsStored = loadPresets() != 0;
+    return 1;
+}
+
+void CPrmCtrl::setOutPort(TMIDIProxyInOut* port, int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    m_ports[index] = port;
+    if (index == 1 && isMultiMap() && port && m_remote)
+        m_remote->update(kUpdateEverything);
+}
+
+TMIDIProxyInOut* CPrmCtrl::getOutPort(int index) const
+{
+    if (m_suppressed || index < 0 || index > 1)
+        return nullptr;
+    return m_ports[index];
+}
+
+const ASSIGN_RULE_DATA* CPrmCtrl::getAssignRule(int index) const
+{
+    return m_blocks->getAssignRule(index);
+}
+
+void CPrmCtrl::notifyRemote(const PRM_CHANGE& change)
+{
+    if (!isMultiMap() || !m_remote || !change.address)
+        return;
+    m_remote->parameterChanged(change.midi,
+                               QByteArray(reinterpret_cast<const char*>(change.address), 3),
+                               change.value);
+}
+
+QString CPrmCtrl::presetsPath() const
+{
+    return CDataFolder::resolve(m_moduleFolder + "/" + kMultiFolder + "/" + kPresetsFile);
+}
+
+void CPrmCtrl::savePresets()
+{
+    savePresets(presetsPath());
+}
+
+void CPrmCtrl::savePresets(const QString& path)
+{
+    if (m_voices)
+        m_voices->writePresets(path);
+    m_presetsStored = true;
+}
+
+int CPrmCtrl::loadPresets()
+{
+    return loadPresets(presetsPath());
+}
+
+int CPrmCtrl::loadPresets(const QString& path)
+{
+    return m_voices ? m_voices->readPresets(path) : 0;
+}

@@ -1,0 +1,218 @@
+#include "model/CSynthMemory.h"
+
+#include "model/IHostProperties.h"
+
+#include "FakeMemAPIServer.h"
+#include "MapFixture.h"
+#include "OwnerMapDouble.h"
+
+#include "utilities/ScriptedPrompt.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace mapfixture;
+
+// A document image of a fixed size per map; records what was taken over.
+class FakeLibraryFile : public ILibraryFile {
+public:
+    FakeLibraryFile(int size, std::vector<QByteArray>* loads) : m_size(size), m_loads(loads) {}
+    bool open() override { return false; }
+    bool isLibraryOnly() const override { return false; }
+    bool hasMuteSolo() const override { return false; }
+    bool save() override { return true; }
+    bool openImport() override { return false; }
+    int dataSize() const override { return m_size; }
+    bool read(QDataStream* stream, void* image) override
+    {
+        return stream->readRawData(static_cast<char*>(image), m_size) == m_size;
+    }
+    bool write(QDataStream* stream) override
+    {
+        return stream->writeRawData(QByteArray(m_size, 'w').constData(), m_size) == m_size;
+    }
+    void load(const void* image) override { m_loads->emplace_back(static_cast<const char*>(image), m_size); }
+
+private:
+    int m_size;
+    std::vector<QByteArray>* m_loads;
+};
+
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    int progress = 0;
+    int received = 0;
+public slots:
+    void onRcvProgressChanged(int) { ++progress; }
+    void OnRcvErrorOccured(int) {}
+    void onRcvBulk() { ++received; }
+    void onSendProgressChanged(int, int) {}
+};
+
+class SynthMemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        readers.prepareVoices = [](FakeVoiceMemory* voices) { voices->addBank(0, 8, 100, "User"); };
+        memory = std::make_unique<CSynthMemory>(&server, &readers, writeDataFolder());
+        ASSERT_NE(memory->multiMap(), nullptr);
+        ASSERT_NE(memory->voiceMap(), nullptr);
+        memory->multiMap()->setOutPort(&port, 0);
+    }
+
+    FakeBulk* multiBulk() const { return readers.bulks[0]; }
+    FakeBulk* voiceBulk() const { return readers.bulks[1]; }
+    FakeVoiceMemory* voiceStore() const { return readers.voiceMemories[1]; }
+
+    FakeMemAPIServer server;
+    FakeMapReaders readers;
+    RecordingPort port;
+    std::unique_ptr<CSynthMemory> memory;
+};
+
+TEST_F(SynthMemoryTest, PseudoAddressesReachPartSwitchesAndReceiveBits)
+{
+    EXPECT_TRUE(memory->setValue(1, 4, 0, 1, 0));
+    EXPECT_EQ(memory->getValue(1, 4, 0), 1);
+    EXPECT_EQ(port.messages.back(), (std::vector<uchar>{0xF0, 0x7D, 0x10, 0x5C, 0x37, 0x04, 0x0D, 0x00, 0xF7}));
+    int hi, mid, lo;
+    ASSERT_TRUE(memory->multiMap()->getNextChange(&hi, &mid, &lo));
+    EXPECT_EQ(CChangeQueue::key(hi, mid, lo), (1u << 20) | 4u);
+
+    memory->setValue(2, 3, 9, 1, 0);
+    EXPECT_EQ(memory->getValue(2, 3, 9), 1);
+    EXPECT_EQ(memory->getValue(0x37, 3, 0x20), 0x02) << "bit 1 of 37 03 20";
+    EXPECT_TRUE(memory->isValidAddress(1, 0, 0, 0));
+    EXPECT_FALSE(memory->isValidAddress(0x37, 0, 0x7F, 0));
+    EXPECT_EQ(memory->getMaxValue(2, 0, 0), 1);
+    EXPECT_EQ(memory->getMinValue(1, 0, 1), 0);
+    EXPECT_EQ(memory->getBlockByteFlags(1, 0), -1);
+}
+
+TEST_F(SynthMemoryTest, ValuesNamesAndTexts)
+{
+    EXPECT_TRUE(memory->setParamValue(0x37, 0x01, 0x0D, 77, 0));
+    EXPECT_EQ(memory->getValue(0x37, 0x01, 0x0D), 77);
+    EXPECT_FALSE(memory->setParamValue(0x37, 0x01, 0x7E, 1, 0));
+    QString text;
+    EXPECT_TRUE(memory->getValueText(0x36, 0x00, 0x30, &text, 0));
+    EXPECT_EQ(text, "Off");
+    EXPECT_TRUE(memory->getParamName(0x36, 0x00, 0x70, &text));
+    EXPECT_EQ(text, "Switch A");
+    EXPECT_TRUE(memory->getParamName(0x36, 0x00, 0x60, &text));
+    EXPECT_TRUE(text.isNull()) << "no display style, no name";
+}
+
+TEST_F(SynthMemoryTest, ClipboardBlockCarriesTheVoicesBehindItsHeader)
+{
+    QByteArray block;
+    ASSERT_TRUE(memory->getVoiceData(0, 3, 5, &block));
+    ASSERT_EQ(block.size(), 304);
+    EXPECT_EQ(block.left(4).toHex(), "75000305");
+    EXPECT_EQ(block.at(4), 3);
+    EXPECT_EQ(block.at(4 + 200), 5);
+    EXPECT_FALSE(memory->getVoiceData(0, 5, 3, &block));
+    EXPECT_FALSE(memory->getVoiceData(0, 7, 8, &block)) << "voice 8 does not exist";
+
+    ASSERT_TRUE(memory->setVoiceData(0, 6, &block)) << "two of three voices fit from voice 6";
+    EXPECT_EQ(voiceStore()->banks[0].data[6].at(0), 3);
+    EXPECT_EQ(voiceStore()->banks[0].data[7].at(0), 4);
+
+    const QByteArray shorter = block.left(303);
+    EXPECT_FALSE(memory->setVoiceData(0, 0, &shorter));
+    EXPECT_EQ(voiceStore()->banks[0].data[0].at(0), 0) << "nothing stored";
+    QByteArray wrongMark = block;
+    wrongMark[0] = 'v';
+    EXPECT_FALSE(memory->setVoiceData(0, 0, &wrongMark));
+}
+
+TEST_F(SynthMemoryTest, SystemExclusiveGoesToBothEnginesMultiFirst)
+{
+    const uchar data[] = {0x7D, 0x10, 0xF7};
+    memory->receiveSysEx(data, 3, true);
+    ASSERT_EQ(multiBulk()->received.size(), 1u);
+    ASSERT_EQ(voiceBulk()->received.size(), 1u);
+    EXPECT_EQ(multiBulk()->received[0].toHex(), "f07d10f7");
+}
+
+TEST_F(SynthMemoryTest, RepeatedRequestsConnectTheReceiverOnce)
+{
+    Receiver receiver;
+    memory->requestMultiBulk(&receiver, 5);
+    memory->requestMultiBulk(&receiver, 5);
+    emit multiBulk()->bulkRcvProgressChanged(50);
+    emit multiBulk()->bulkRecieved();
+    EXPECT_EQ(receiver.progress, 1);
+    EXPECT_EQ(receiver.received, 1);
+    EXPECT_EQ(multiBulk()->calls, (std::vector<QString>{"requestMultiBulk", "requestMultiBulk"}));
+}
+
+TEST_F(SynthMemoryTest, ProjectStreamThatEndsAfterTheVoiceImage)
+{
+    std::vector<QByteArray> multiLoads;
+    std::vector<QByteArray> voiceLoads;
+    server.libraryFiles = [&](CPrmCtrl* map, const QString&) -> std::unique_ptr<ILibraryFile> {
+        if (map == memory->multiMap())
+            return std::make_unique<FakeLibraryFile>(8, &multiLoads);
+        return std::make_unique<FakeLibraryFile>(4, &voiceLoads);
+    };
+    QByteArray bytes("vvvv");
+    QDataStream stream(&bytes, QIODevice::ReadOnly);
+    const size_t reloads = readers.voiceMemories[0]->editBufferLoads.size();
+    EXPECT_FALSE(memory->loadViaStream(&stream));
+    EXPECT_EQ(voiceLoads.size(), 1u);
+    EXPECT_TRUE(multiLoads.empty());
+    EXPECT_EQ(readers.voiceMemories[0]->editBufferLoads.size(), reloads + 1) << "the edit buffer reloads";
+}
+
+class RecordingHost : public IHostProperties {
+public:
+    unsigned char property[12] = {2, 0, 0, 0, 9, 9, 9, 9, 7, 7, 7, 7};
+    int calls = 0;
+    HRESULT getProperty(const GUID&, ULONG, void* data, ULONG size) override
+    {
+        ++calls;
+        std::memcpy(data, property, size);
+        return S_OK;
+    }
+    HRESULT setProperty(const GUID&, ULONG, const void* data, ULONG size) override
+    {
+        ++calls;
+        std::memcpy(property, data, size);
+        return S_OK;
+    }
+};
+
+TEST_F(SynthMemoryTest, ThruPortIsSwitchedOffOnceAndRestored)
+{
+    RecordingHost host;
+    EXPECT_TRUE(memory->turnOffThruPort(&host, true));
+    EXPECT_EQ(QByteArray(reinterpret_cast<char*>(host.property), 12).toHex(), "000000000909090907070707");
+    EXPECT_FALSE(memory->turnOffThruPort(&host, true));
+    EXPECT_EQ(host.calls, 2);
+    EXPECT_TRUE(memory->turnOffThruPort(&host, false));
+    EXPECT_EQ(host.property[0], 2);
+    EXPECT_FALSE(memory->turnOffThruPort(nullptr, true));
+}
+
+TEST(SynthMemoryCreation, AMissingDefinitionIsReportedInABox)
+{
+    NS_Utilities::ScriptedPrompt prompt;
+    FakeMemAPIServer server;
+    FakeMapReaders readers;
+    CSynthMemory memory(&server, &readers, testsupport::freshFolder("nothing"));
+    ASSERT_EQ(prompt.shown().size(), 1);
+    EXPECT_EQ(prompt.shown()[0].message.caption, "CALYX-VELA ZN Ensemble Editor");
+    EXPECT_EQ(prompt.shown()[0].message.text,
+              "Failed creating memory map!\n - Check your TZEditor folder is installed correctly");
+    EXPECT_EQ(memory.voiceMap(), nullptr);
+}
+
+} // namespace
+
+#include "CSynthMemoryTest.moc"

@@ -204,8 +204,8 @@ int CinitLink::lookup(const CEditorBlk* blk, int midi, const uchar* address, con
     short dataIndex = 0;
     if (!findDataIndex(value, size, link.mapIndex, &dataIndex)) {
         // The key of the byte in front of the parameter followed by the value.
-        std::vector<uchar> before(size_t(size), 0);
-        if (!blk || !blk->getParamBytesAt(midi, address, before.data(), -1))
+        uchar before[256] = {}; // a parameter's size is one byte
+        if (!blk || !blk->getParamBytesAt(midi, address, before, -1))
             return 0;
         std::vector<uchar> key(1, before[0]);
         key.insert(key.end(), value, value + size);

@@ -1,6 +1,9 @@
 #include "EditorBlkFixture.h"
 
+#include "FakePlugInBoards.h"
 #include "FixtureVariant.h"
+
+#include "model/CIniFileJob.h"
 
 #include "model/CDataFolder.h"
 
@@ -198,6 +201,49 @@ TEST_F(EditorBlk, SoloAndMuteGateThePartLevels)
     ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_EQ(port.messages[0], change(levels[1], {0x00}));
     EXPECT_EQ(port.messages[1], change(levels[1], {0x10}));
+}
+
+namespace {
+
+// Boards read with the block-list reader; the current board's block replaces the map's block
+// of the same Name.
+class SubstitutingBoards : public FakePlugInBoards
+{
+public:
+    void substituteBlock(BLK* block) const override
+    {
+        for (int i = 0; current >= 0 && i < blocks.count(); ++i) {
+            if (blocks.block(i)->Name == block->Name) {
+                *block = *blocks.block(i);
+                return;
+            }
+        }
+    }
+    CBlockList blocks;
+};
+
+} // namespace
+
+TEST_F(EditorBlk, CurrentBoardsBlockTakesTheMapsBlockOfTheSameName)
+{
+    SubstitutingBoards boards;
+    CIniFileJob job(QStringLiteral(VELA_MODEL_FIXTURES "/board.tpm"));
+    ASSERT_EQ(boards.blocks.load(job, map.format, false), 1);
+    blk.setPluginBoards(&boards);
+    const Bytes volume = {0x36, 0x00, 0x00};
+    EXPECT_EQ(current(volume), (Bytes{0x40})); // no board selected
+
+    boards.setCurrentBoard(0);
+    EXPECT_EQ(current(volume), (Bytes{0x11}));
+    ASSERT_EQ(write(volume, {0x22}), 1);
+    EXPECT_EQ(boards.blocks.block(0)->currentImage[0], 0x22);
+    EXPECT_EQ(blk.getBlock(0)->currentImage[0], 0x40);
+    BLK base;
+    ASSERT_EQ(blk.findBaseBlock(0, volume.data(), &base), 1);
+    EXPECT_EQ(base.currentImage, blk.getBlock(0)->currentImage);
+    PRM_INFO info;
+    ASSERT_EQ(blk.getParamInfo(0, volume.data(), &info), 1);
+    EXPECT_EQ(info.name, "BoardVolume");
 }
 
 TEST(EditorBlkLoad, OptionalSectionsAndLowBitsOfTheSet)

@@ -186,6 +186,11 @@ inline devicesim::DeviceProfile multiDevice(const QList<MapBlock>& multi)
             const QByteArray a = bytes({0x40, mid, low});
             p.frames.append({a, {}, {}, {{a, bytes({0x60 + mid, low})}}});
         }
+    // The edit buffers: header 0E kk 00, one block 30 kk 00 of four bytes, footer 0F kk 00.
+    for (int kind : {0x0F, 0x1F, 0x2F}) {
+        const QByteArray header = bytes({0x0E, kind, 0x00});
+        p.frames.append({header, header, bytes({0x0F, kind, 0x00}), {{bytes({0x30, kind, 0x00}), bytes({kind, 1, 2, 3})}}});
+    }
     return p;
 }
 
@@ -199,9 +204,13 @@ struct BulkRig {
     {
         map.port = &port;
         map.blocks = multiBlocks(mapSeed);
-        map.voices = {{multiBlocks(mapSeed)}};
-        map.templates = {0};
-        map.addressCounts = {23};
+        for (int kind : {0x0F, 0x1F, 0x2F})
+            map.blocks.append({bytes({0x30, kind, 0x00}), QByteArray(4, '\0')});
+        // Bank 0 holds the multi; banks 1 to 3 are the edit buffers, whose voices hold nothing
+        // of their own, so their data land in the blocks.
+        map.voices = {{multiBlocks(mapSeed)}, {{}}, {{}}, {{}}};
+        map.templates = {0, 1, 2, 3};
+        map.addressCounts = {23, 1, 1, 1};
         bulk.setOwner(&map, &map);
         bulk.setClock([this] { return now; });
         device.setSink([this](const QByteArray& m) {

@@ -96,10 +96,10 @@ TEST(BulkReceive, EachDeviceFaultReportsItsErrorAndStoresNothing)
         EXPECT_EQ(values(errors), QList<int>{c.error}) << static_cast<int>(c.fault);
         EXPECT_FALSE(values(progress).contains(100)) << static_cast<int>(c.fault);
         EXPECT_EQ(rig.bulk.engineState(), CBulk::ReceivingMulti);
-        for (int i = 0; i < blocksBefore.size(); ++i) {
+        for (int i = 0; i < blocksBefore.size(); ++i)
             EXPECT_EQ(rig.map.blocks[i].data, blocksBefore[i].data) << static_cast<int>(c.fault);
+        for (int i = 0; i < voiceBefore.size(); ++i)
             EXPECT_EQ(rig.map.voices[0][0][i].data, voiceBefore[i].data) << static_cast<int>(c.fault);
-        }
 
         // Later dumps of the broken transfer are ignored; a new request starts afresh.
         QSignalSpy dumps(&rig.bulk, &CBulk::bulkRecieved);
@@ -108,7 +108,7 @@ TEST(BulkReceive, EachDeviceFaultReportsItsErrorAndStoresNothing)
         rig.device.setFault(Fault::None);
         rig.bulk.requestMultiBulk(-1);
         rig.device.pump();
-        EXPECT_EQ(values(progress).last(), 100) << static_cast<int>(c.fault);
+        EXPECT_EQ(values(progress).value(progress.size() - 1), 100) << static_cast<int>(c.fault);
         EXPECT_EQ(rig.map.blocks[0].data, rig.device.blockData(bytes({0x36, 0x00, 0x00})));
     }
 }
@@ -259,5 +259,43 @@ TEST(BulkReceive, MalformedDumpsAreRefusedWithoutReadingPastThem)
         EXPECT_EQ(values(errors), c.error ? QList<int>{c.error} : QList<int>{}) << c.what;
         for (int i = 0; i < before.size(); ++i)
             EXPECT_EQ(rig.map.blocks[i].data, before[i].data) << c.what;
+    }
+}
+
+TEST(BulkReceive, CurrentVoiceTakesTheFirstEditBufferThatAnswers)
+{
+    struct Case {
+        QList<int> answering; // the edit buffers the device has
+        int type;             // the voice type the engine records
+    };
+    const Case cases[] = {{{0x0F, 0x1F, 0x2F}, 0}, {{0x1F}, 2}, {{0x2F, 0x1F}, 2}, {{0x2F}, 1}};
+    for (const Case& c : cases) {
+        BulkRig rig;
+        ASSERT_TRUE(rig.load());
+        devicesim::DeviceProfile profile = multiDevice(multiBlocks(11));
+        profile.frames.removeIf([&](const devicesim::Frame& f) {
+            return f.header.size() == 3 && f.header[0] == 0x0E && f.header[1] != 0x7F && !c.answering.contains(f.header[1]);
+        });
+        devicesim::SimulatedDevice device(profile);
+        devicesim::DevicePort port(device);
+        rig.map.port = &port;
+        device.setSink([&](const QByteArray& m) {
+            rig.bulk.receive(reinterpret_cast<const uint8_t*>(m.constData()), static_cast<int>(m.size()));
+        });
+        QSignalSpy progress(&rig.bulk, &CBulk::bulkRcvProgressChanged);
+
+        rig.bulk.requestCurrentVoiceBulk(-1);
+        EXPECT_EQ(device.requests(),
+                  QList<QByteArray>({bytes({0x0E, 0x0F, 0}), bytes({0x0E, 0x1F, 0}), bytes({0x0E, 0x2F, 0})}));
+        device.pump();
+        EXPECT_EQ(rig.bulk.editBufferVoiceType(), c.type) << c.type;
+        EXPECT_EQ(values(progress), QList<int>{100}) << c.type;
+        const int kind = QList<int>{0x0F, 0x2F, 0x1F}[c.type];
+        const QByteArray address = bytes({0x30, kind, 0});
+        for (const MapBlock& b : rig.map.blocks) {
+            if (b.address == address) {
+                EXPECT_EQ(b.data, device.blockData(address)) << c.type;
+            }
+        }
     }
 }

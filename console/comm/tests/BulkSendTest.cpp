@@ -153,3 +153,33 @@ TEST(BulkSend, ThePacerKeepsTheIntervalBetweenMessages)
     CBulkPacer stopping([&] { return rig.bulk.sendNext(); }, [&](int) { rig.bulk.stop(); });
     EXPECT_EQ(stopping.run(5), 0);
 }
+
+TEST(BulkSend, AMultipleTransferReportsOverTheWholeQueueAndEndsWithItsBankCount)
+{
+    const QString file = QStringLiteral(VELA_COMM_FIXTURES "/definitions.tpm");
+    BoundBulk bound(file);
+    devicesim::SimulatedDevice device(devicesim::DeviceProfile{});
+    devicesim::DevicePort port(device);
+    bound.map.port = &port;
+    const QList<MapBlock> voice = {{bytes({0x36, 0, 0}), bytes({1, 2})}};
+    bound.map.blocks = voice;
+    bound.map.voices = {{voice}, {voice}, {voice, voice}, {voice}};
+    ASSERT_EQ(bound.bulk.load(file), 1);
+    QSignalSpy progress(&bound.bulk, &CBulk::bulkSendProgressChanged);
+
+    bound.bulk.sendMultipleHeader();
+    // Bank 0: two framed voices of one dump and one plain dump; bank 1: two framed voices.
+    EXPECT_EQ(bound.bulk.sendUserVoiceBulk(0), 1 + 3 + 3 + 1);
+    EXPECT_EQ(bound.bulk.sendUserVoiceBulk(1), 8 + 3 + 3);
+    EXPECT_TRUE(port.sent().isEmpty()); // nothing leaves while the transfer is assembled
+    bound.bulk.sendMultipleFooter();
+    while (bound.bulk.sendNext()) {
+    }
+    ASSERT_EQ(port.sent().size(), 14); // the footer row 0 has no address
+    EXPECT_EQ(addressOf(port.sent().first()), bytes({0x0D, 0, 0}));
+    QList<QPair<int, int>> expected;
+    for (int sent = 1; sent < 14; ++sent)
+        expected.append({sent * 100 / 14, 0});
+    expected.append({100, 2});
+    EXPECT_EQ(reports(progress), expected);
+}

@@ -4,10 +4,14 @@
 
 #include "LoadedMap.h"
 
+#include "model/CAsgnStyle.h"
+#include "model/CDispStyle.h"
 #include "model/CIniFileJob.h"
+#include "model/CPlugInBoardBlk.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QList>
 
 #include <vector>
@@ -253,4 +257,42 @@ TEST(DefinitionMaps, VoiceBanksHoldTheirVoicesLaidOutLikeTheLibrary)
     EXPECT_EQ(bank->voiceNum, 1);
     EXPECT_EQ(bank->voiceSize, 1529);
     EXPECT_EQ(multi.voices.voiceName(0, 0), "Init Multi");
+}
+
+TEST(DefinitionMaps, PlugInBoardsStandInForTheBoardBlockAndNameTheBoardTypes)
+{
+    LoadedMap map(kMultiMap);
+    ASSERT_TRUE(map.loaded);
+    CPlugInBoardBlk boards;
+    boards.setMidiFormat(&map.formats);
+    ASSERT_EQ(boards.load(QFileInfo(dataFile(kMultiMap)).absolutePath() + "/", &map.blocks), 1);
+    ASSERT_EQ(boards.boardCount(), 2);
+    PLUGIN_BOARD_DATA first;
+    ASSERT_TRUE(boards.getBoardInfo(0, &first));
+    EXPECT_EQ(first.Name, "ZN-PB1 Analog");
+    ASSERT_EQ(boards.board(0)->voices.size(), 1);
+    map.blocks.setPluginBoards(&boards);
+
+    // The board's own parameter names and tables replace the map's while the board is current.
+    EXPECT_EQ(map.info(0x4C, 0x00, 0x00).name, "Board Prm 1");
+    boards.setCurrentBoard(1);
+    EXPECT_EQ(map.info(0x4C, 0x00, 0x00).name, "Hammer Hard");
+    CDispStyle texts;
+    ASSERT_EQ(texts.load(dataFile(kMultiMap), &boards), 1);
+    QString lid;
+    const uchar open = 2;
+    ASSERT_EQ(texts.getText(500, &open, 1, &lid, &boards), 1);
+    EXPECT_EQ(lid, "Open");
+
+    // A board type parameter holds MSB, LSB and product number; the editor value counts boards.
+    CAsgnStyle types;
+    ASSERT_EQ(types.load(dataFile(kMultiMap), &boards), 1);
+    const PRM_INFO slot = map.info(0x00, 0x00, 0x04);
+    const uchar piano[3] = {0x41, 0x00, 0x02};
+    uchar editor[3] = {};
+    ASSERT_EQ(types.toEditor(slot.asgnStyle, piano, editor, 3), 1);
+    EXPECT_EQ(editor[2], 2);
+    QString name;
+    ASSERT_EQ(texts.getText(slot.dispStyle, editor, 3, &name, &boards), 1);
+    EXPECT_EQ(name, "ZN-PB2 Piano");
 }

@@ -22,6 +22,48 @@ std::string numberedSection(int n, std::string_view name)
     return text;
 }
 
+constexpr size_t npos = std::string_view::npos;
+
+// The first positions in a line piece of the characters the syntax looks at, and the piece's
+// length: up to and with the first line feed, or the whole text given.
+struct Marks
+{
+    size_t length = 0;
+    size_t open = npos;
+    size_t close = npos;
+    size_t comment = npos;
+    size_t equals = npos;
+    size_t tab = npos;
+    size_t lineEnd = npos; // first CR or LF
+};
+
+Marks scanPiece(std::string_view rest)
+{
+    Marks m;
+    const auto first = [](size_t& mark, size_t i) {
+        if (mark == npos)
+            mark = i;
+    };
+    size_t i = 0;
+    for (; i < rest.size(); ++i) {
+        switch (rest[i]) {
+        case '[': first(m.open, i); break;
+        case ']': first(m.close, i); break;
+        case ';': first(m.comment, i); break;
+        case '=': first(m.equals, i); break;
+        case '\t': first(m.tab, i); break;
+        case '\r': first(m.lineEnd, i); break;
+        case '\n':
+            first(m.lineEnd, i);
+            m.length = i + 1;
+            return m;
+        default: break;
+        }
+    }
+    m.length = i;
+    return m;
+}
+
 std::string bracketed(const char* name)
 {
     std::string text(1, '[');
@@ -48,6 +90,7 @@ bool CIniFileData::parse(const QString& fileName)
         return false;
     const QByteArray content = file.readAll();
     const std::string_view text(content.constData(), size_t(content.size()));
+    m_entries.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
 
     // Repeated section names and keys get the next free number; counting them here keeps a file
     // with many repeats linear instead of probing every number again.
@@ -58,50 +101,41 @@ bool CIniFileData::parse(const QString& fileName)
     size_t pos = 0;
     while (pos < text.size()) {
         const std::string_view rest = text.substr(pos, kPieceLength);
-        const size_t lf = rest.find('\n');
-        const std::string_view piece = rest.substr(0, lf == std::string_view::npos ? rest.size() : lf + 1);
+        const Marks m = scanPiece(rest);
+        const std::string_view piece = rest.substr(0, m.length);
         pos += piece.size();
         ++line;
 
-        const size_t open = piece.find('[');
-        const size_t close = piece.find(']');
-        const size_t comment = piece.find(';');
         // A '[' after the ']' would make a name of negative length: such a line is no header.
-        if (open != std::string_view::npos && close != std::string_view::npos && open < close
-            && (comment == std::string_view::npos || comment > close)) {
+        if (m.open < m.close && m.close != npos && (m.comment == npos || m.comment > m.close)) {
             if (!current.empty())
                 store(current, line, std::string());
-            std::string name(piece.substr(open, close - open + 1));
+            std::string name(piece.substr(m.open, m.close - m.open + 1));
             int& repeats = sectionRepeats[name];
             current = repeats == 0 ? name : numberedSection(repeats, name);
             ++repeats;
             continue;
         }
-        if (current.empty())
-            continue;
-        const size_t equals = piece.find('=');
-        if (equals == std::string_view::npos || equals == 0)
-            continue;
-        if (comment != std::string_view::npos && comment < equals)
+        if (current.empty() || m.equals == npos || m.equals == 0 || (m.comment != npos && m.comment < m.equals))
             continue;
         // The value ends at the first TAB, ';' or line end; when a TAB or ';' already occurs in
         // the key part, only the line end ends it.
-        const std::string_view lineText = piece.substr(0, std::min(piece.find_first_of("\r\n"), piece.size()));
-        const size_t end = lineText.find_first_of("\t;");
-        const size_t valueEnd = (end != std::string_view::npos && end > equals) ? end : lineText.size();
-        const size_t valueStart = std::min(equals + 1, lineText.size());
-        std::string value(lineText.substr(valueStart, valueEnd > valueStart ? valueEnd - valueStart : 0));
+        const size_t lineEnd = std::min(m.lineEnd, piece.size());
+        const size_t end = std::min(m.tab, m.comment);
+        const size_t valueEnd = (end < lineEnd && end > m.equals) ? end : lineEnd;
+        const size_t valueStart = std::min(m.equals + 1, lineEnd);
+        std::string value(piece.substr(valueStart, valueEnd > valueStart ? valueEnd - valueStart : 0));
 
         std::string key = current;
-        key.append(piece.substr(0, equals));
-        if (m_entries.find(key) == m_entries.end()) {
-            store(std::move(key), line, std::move(value));
+        key.append(piece.substr(0, m.equals));
+        if (m_entries.try_emplace(std::move(key), CIniEntry{line, value}).second)
             continue;
-        }
+        // try_emplace leaves the key in place when it is stored already.
         int& repeats = keyRepeats[key];
         std::string numbered;
         do {
-            numbered = std::to_string(++repeats) + key;
+            numbered = std::to_string(++repeats);
+            numbered.append(key);
         } while (m_entries.find(numbered) != m_entries.end());
         store(std::move(numbered), line, std::move(value));
     }

@@ -62,19 +62,19 @@ int CIniFileJob::setSection(const char* section, const char* after)
 
 int CIniFileJob::getString(const char* key, char* out, int outSize, int index)
 {
-    std::string value;
-    if (!m_data || !key || !m_data->getValue(m_section, key, &value, index))
+    const CIniEntry* entry = m_data && key ? m_data->valueEntry(m_section, key, index) : nullptr;
+    if (!entry)
         return 0;
-    copyBounded(value, out, outSize);
+    copyBounded(entry->value, out, outSize);
     return 1;
 }
 
 int CIniFileJob::getString(const char* key, QString* out, int index)
 {
-    std::string value;
-    if (!m_data || !key || !m_data->getValue(m_section, key, &value, index))
+    const CIniEntry* entry = m_data && key ? m_data->valueEntry(m_section, key, index) : nullptr;
+    if (!entry)
         return 0;
-    *out = QString::fromLatin1(value.data(), qsizetype(value.size()));
+    *out = QString::fromLatin1(entry->value.data(), qsizetype(entry->value.size()));
     return 1;
 }
 

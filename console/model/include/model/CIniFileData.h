@@ -50,6 +50,9 @@ public:
     // is not a number gives 0 and still 1.
     int getValueInt(std::string_view section, std::string_view key, int* out, int index) const;
 
+    // The entry getValue reads, or null.
+    const CIniEntry* valueEntry(std::string_view section, std::string_view key, int index) const;
+
     // The entry stored under the exact key text, or null.
     const CIniEntry* entry(std::string_view storedKey) const;
 
@@ -63,7 +66,6 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     void store(std::string key, int line, std::string value);
-    const CIniEntry* valueEntry(std::string_view section, std::string_view key, int index) const;
 
     std::unordered_map<std::string, CIniEntry, Hash, std::equal_to<>> m_entries;
     bool m_parsed = false;

@@ -296,3 +296,40 @@ TEST(DefinitionMaps, PlugInBoardsStandInForTheBoardBlockAndNameTheBoardTypes)
     ASSERT_EQ(texts.getText(slot.dispStyle, editor, 3, &name, &boards), 1);
     EXPECT_EQ(name, "ZN-PB2 Piano");
 }
+
+TEST(DefinitionMaps, EveryShownParameterHasATextForItsLimits)
+{
+    // Voice parameters take their tables from the multi map, as the voice map's style owner;
+    // the board tables are completed from the shipped boards.
+    LoadedMap multi(kMultiMap);
+    ASSERT_TRUE(multi.loaded);
+    CPlugInBoardBlk boards;
+    boards.setMidiFormat(&multi.formats);
+    boards.load(QFileInfo(dataFile(kMultiMap)).absolutePath() + "/", &multi.blocks);
+    CDispStyle texts;
+    CAsgnStyle styles;
+    ASSERT_EQ(texts.load(dataFile(kMultiMap), &boards), 1);
+    ASSERT_EQ(styles.load(dataFile(kMultiMap), &boards), 1);
+    for (const QString& file : {kMultiMap, kVoiceMap}) {
+        LoadedMap map(file);
+        ASSERT_TRUE(map.loaded);
+        for (int b = 0; b < map.blocks.getBlockCount(); ++b) {
+            const BLK* blk = map.blocks.getBlock(b);
+            for (int p = 0; p < blk->prmCount; ++p) {
+                const BLKPRM& prm = blk->prms[p];
+                const short disp = prm.dispStyle[0];
+                if (disp == -1)
+                    continue;
+                const int len = prm.byteSize;
+                std::vector<uchar> low(static_cast<size_t>(len)), high(static_cast<size_t>(len));
+                ASSERT_EQ(styles.getMin(prm.asgnStyle[0], prm.min.data(), low.data(), len), 1);
+                ASSERT_EQ(styles.getMax(prm.asgnStyle[0], prm.max.data(), high.data(), len), 1);
+                for (const std::vector<uchar>* v : {&low, &high}) {
+                    QString text;
+                    EXPECT_EQ(texts.getText(disp, v->data(), len, &text, nullptr), 1)
+                        << blk->Name.toStdString() << " " << prm.names.getAt(0).toStdString();
+                }
+            }
+        }
+    }
+}

@@ -23,7 +23,8 @@ struct CIniEntry
 //   m S K      the (m+1)-th occurrence of K in that section
 // Keys and names are case-sensitive and nothing is trimmed. A value ends at the first TAB, ';',
 // CR or LF after the '='; the line end is never part of a value, so CRLF and plain LF files read
-// alike.
+// alike. Lines arrive in pieces of at most 511 bytes (the rest of a longer line is parsed as a line
+// of its own); a line with an empty key, or with a '[' after its first ']', is no entry or header.
 class CIniFileData
 {
 public:

@@ -24,7 +24,7 @@ struct CIniEntry
 // Keys and names are case-sensitive and nothing is trimmed. A value ends at the first TAB, ';',
 // CR or LF after the '='; the line end is never part of a value, so CRLF and plain LF files read
 // alike. Lines arrive in pieces of at most 511 bytes (the rest of a longer line is parsed as a line
-// of its own); a line with an empty key, or with a '[' after its first ']', is no entry or header.
+// of its own); a line with an empty key is no entry, and one with a '[' after its first ']' no header.
 class CIniFileData
 {
 public:

@@ -168,6 +168,7 @@ public:
         return 1;
     }
     int isMemoryAddress(short, const unsigned char*, int) const override { return 0; }
+    int storeVoiceParam(short, short, const unsigned char*, const unsigned char*, int, int*) override { return 0; }
     int setVoiceData(short, const unsigned char* data, int dataLen, short bank, short voice) override
     {
         if (!valid(bank) || voice < 0 || voice >= banks[bank].voices || dataLen < banks[bank].voiceSize)

@@ -33,6 +33,10 @@ public:
                                unsigned char** ptr, unsigned char* paramSize, short* elementSize,
                                int useDuplicates, int adrsLen) = 0;
     virtual int isMemoryAddress(short bank, const unsigned char* address, int len) const = 0;
+    // Copies the element's bytes (at least its size must be given); *changed tells whether they
+    // differed. 0 when the lookup fails or dataLen is too short.
+    virtual int storeVoiceParam(short bank, short voice, const unsigned char* address,
+                                const unsigned char* data, int dataLen, int* changed) = 0;
 
     virtual int setVoiceData(short checkBank, const unsigned char* data, int dataLen, short bank,
                              short voice) = 0;

@@ -1,0 +1,63 @@
+#include "model/CMapReaderFactory.h"
+#include "model/CPrmCtrl.h"
+#include "model/CSynthMemory.h"
+#include "model/IBulkEngine.h"
+
+#include "FakeMemAPIServer.h"
+#include "OwnerMapDouble.h"
+
+#include "utilities/ScriptedPrompt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Both maps from the shipped definition set, with the shipped readers.
+class ShippedMapsWithReaders : public ::testing::Test {
+protected:
+    NS_Utilities::ScriptedPrompt prompt;
+    FakeMemAPIServer server;
+    CMapReaderFactory readers;
+    CSynthMemory memory{&server, &readers};
+    RecordingPort port;
+};
+
+TEST_F(ShippedMapsWithReaders, LoadWithEveryReader)
+{
+    ASSERT_NE(memory.multiMap(), nullptr);
+    ASSERT_NE(memory.voiceMap(), nullptr);
+    EXPECT_TRUE(prompt.shown().isEmpty());
+    EXPECT_GT(memory.multiMap()->getDispStyleTableCount(), 0);
+    EXPECT_GT(memory.voiceMap()->getVoiceBankCount(), 0);
+    ASSERT_NE(memory.voiceMap()->bulk(), nullptr);
+    EXPECT_GT(memory.voiceMap()->bulk()->bulkOutCount(), 0);
+}
+
+TEST_F(ShippedMapsWithReaders, AValueWriteReachesTheDevicePort)
+{
+    ASSERT_NE(memory.multiMap(), nullptr);
+    memory.multiMap()->setOutPort(&port, 0);
+    EXPECT_TRUE(memory.setValue(0x37, 0x02, 0x0D, 100, 0));
+    EXPECT_EQ(memory.getValue(0x37, 0x02, 0x0D), 100);
+    ASSERT_EQ(port.messages.size(), 1u);
+    const std::vector<uchar>& message = port.messages[0];
+    ASSERT_GE(message.size(), 5u);
+    EXPECT_EQ(message.front(), 0xF0);
+    EXPECT_EQ(message.back(), 0xF7);
+    const uchar address[] = {0x37, 0x02, 0x0D};
+    EXPECT_NE(std::search(message.begin(), message.end(), std::begin(address), std::end(address)),
+              message.end());
+}
+
+TEST_F(ShippedMapsWithReaders, AMultiRequestGoesOutThroughTheBulkEngine)
+{
+    ASSERT_NE(memory.multiMap(), nullptr);
+    memory.multiMap()->setOutPort(&port, 0);
+    memory.requestMultiBulk(nullptr, 0);
+    EXPECT_FALSE(port.messages.empty());
+    memory.stopBulkRequest();
+}
+
+} // namespace

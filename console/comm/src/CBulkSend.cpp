@@ -1,5 +1,6 @@
 #include "comm/CBulk.h"
 
+#include "comm/IBulkImportSource.h"
 #include "comm/IBulkMap.h"
 #include "model/CMidiCtrl.h"
 #include "model/CMidiFormat.h"
@@ -178,6 +179,48 @@ int CBulk::sendEditBufferVoice(int listIndex, bool secondImage, int altIndex)
                 || !queueDump(param.dumpMidi, address, image + at, param.blockSize))
                 return finishJob(false);
         }
+    }
+    if (item.BulkControlSend && !queueDump(0, item.hooter.adrs, nullptr, 0))
+        return finishJob(false);
+    return finishJob(true);
+}
+
+int CBulk::sendImportVoice(void* libraryFile, int bank, int voice)
+{
+    QMutexLocker guard(&queueMutex);
+    auto* file = static_cast<IBulkImportSource*>(libraryFile);
+    if (!map || !owner || !file)
+        return 0;
+    clearQueue();
+    segmentEnds.clear();
+    int listNo = 0;
+    int voiceSize = 0;
+    const uint8_t* bytes = file->getVoiceData(bank, voice, &listNo, &voiceSize);
+    const int t = map->bankTemplate(bank);
+    if (!bytes || voiceSize <= 0 || t < 0 || t >= bulkOutCurrentList.size())
+        return finishJob(false);
+    const BULKOUTITEM& item = bulkOutCurrentList[t];
+    queueEditBuffSel(editBuffSelMode == 0 ? t : bank, -1);
+    if (addressLength(item.header.midi) == 0)
+        return finishJob(false);
+    if (item.BulkControlSend && !queueDump(0, item.header.adrs, nullptr, 0))
+        return finishJob(false);
+    const int count = map->templateAddressCount(listNo);
+    // The file lays the voice out block by block; every block must lie inside the bytes it has.
+    qsizetype position = 0;
+    for (int g = 0; g < count; ++g) {
+        QByteArray address;
+        int midi = 0;
+        BulkParam param;
+        if (!file->getAdrs(listNo, g, &address, &midi) || address.size() != addressLength(midi))
+            return finishJob(false);
+        map->mapDuplicateAddress(midi, reinterpret_cast<uint8_t*>(address.data()), static_cast<int>(address.size()), true);
+        if (!map->findParam(midi, bytesOf(address), &param))
+            return finishJob(false);
+        const qsizetype start = position + param.offset;
+        if (param.offset < 0 || start + param.blockSize > voiceSize || !queueDump(param.blockMidi, address, bytes + start, param.blockSize))
+            return finishJob(false);
+        position = start + param.blockSize;
     }
     if (item.BulkControlSend && !queueDump(0, item.hooter.adrs, nullptr, 0))
         return finishJob(false);

@@ -91,6 +91,12 @@ public:
     int voiceCount(int bank) const override { return static_cast<int>(voices[bank].size()); }
     int bankTemplate(int bank) const override { return bank < templates.size() ? templates[bank] : -1; }
     int templateAddressCount(int templ) const override { return templ < addressCounts.size() ? addressCounts[templ] : 0; }
+    void mapDuplicateAddress(int, uint8_t* address, int, bool reverse) const override
+    {
+        // 38 xx xx is the second copy of 36 xx xx.
+        if (reverse && address[0] == 0x38)
+            address[0] = 0x36;
+    }
     const uint8_t* findVoiceParam(int bank, int voice, const uint8_t* address, bool, int, int* size) override
     {
         MapBlock* b = find(voices[bank][voice], address);

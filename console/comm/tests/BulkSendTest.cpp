@@ -1,6 +1,7 @@
 #include "BulkMapDouble.h"
 
 #include "comm/CBulkPacer.h"
+#include "comm/IBulkImportSource.h"
 
 #include <QSignalSpy>
 
@@ -182,4 +183,57 @@ TEST(BulkSend, AMultipleTransferReportsOverTheWholeQueueAndEndsWithItsBankCount)
         expected.append({sent * 100 / 14, 0});
     expected.append({100, 2});
     EXPECT_EQ(reports(progress), expected);
+}
+
+namespace {
+
+// A library file holding one voice laid out as the blocks of list 0, the second at the address
+// of its duplicate.
+class ImportFile : public IBulkImportSource {
+public:
+    QByteArray voice;
+    QList<QByteArray> addresses;
+    const uint8_t* getVoiceData(int bank, int v, int* listNo, int* size) override
+    {
+        if (bank != 0 || v != 0)
+            return nullptr;
+        *listNo = 0;
+        *size = static_cast<int>(voice.size());
+        return reinterpret_cast<const uint8_t*>(voice.constData());
+    }
+    bool getAdrs(int listNo, int index, QByteArray* address, int* midi) override
+    {
+        if (listNo != 0 || index < 0 || index >= addresses.size())
+            return false;
+        *address = addresses[index];
+        *midi = 0;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(BulkSend, AnImportedVoiceIsDumpedBlockByBlockFromTheFile)
+{
+    BulkRig rig;
+    ASSERT_TRUE(rig.load());
+    ImportFile file;
+    file.addresses = {bytes({0x36, 0x00, 0x00}), bytes({0x38, 0x01, 0x00})};
+    rig.map.addressCounts = {2};
+    for (int i = 0; i < 16; ++i)
+        file.voice.append(static_cast<char>(i));
+
+    EXPECT_EQ(rig.bulk.sendImportVoice(&file, 0, 0), 1);
+    while (rig.bulk.sendNext()) {
+    }
+    ASSERT_EQ(rig.port.sent().size(), 4);
+    EXPECT_EQ(rig.device.blockData(bytes({0x36, 0x00, 0x00})), file.voice.left(8));
+    EXPECT_EQ(rig.device.blockData(bytes({0x36, 0x01, 0x00})), file.voice.mid(8, 8));
+
+    // A file whose voice is shorter than its blocks sends nothing.
+    rig.port.clearSent();
+    file.voice.chop(1);
+    EXPECT_EQ(rig.bulk.sendImportVoice(&file, 0, 0), 0);
+    EXPECT_FALSE(rig.bulk.sendNext());
+    EXPECT_TRUE(rig.port.sent().isEmpty());
 }

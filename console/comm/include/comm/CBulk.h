@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/BulkRecords.h"
+#include "model/IBulkEngine.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,9 +12,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CIniFileJob;
+class CPrmCtrl;
 class CMidiFormat;
 class IBulkMap;
 class IOwnerMap;
@@ -23,7 +26,7 @@ struct MIDI_FRMT;
 // The bulk-dump engine of one parameter map: it reads the map's bulk sections, builds and paces
 // dumps to the device, requests dumps and checks and stores what the device sends back. Nothing
 // of the device's memory layout is built in; it all comes from the definition file.
-class CBulk : public QObject {
+class CBulk : public QObject, public IBulkEngine {
     Q_OBJECT
 
 public:
@@ -58,47 +61,54 @@ public:
     explicit CBulk(QObject* parent = nullptr);
     ~CBulk() override;
 
+    // The engine of a parameter map, bound to the map's block model, voice memory and templates.
+    static std::unique_ptr<IBulkEngine> createFor(CPrmCtrl* map);
+
+    QObject* signalSource() override { return this; }
+
     // The map's block model and voice memory, and the map as the message builder sees it (its
     // templates, device number and port 0). Both belong to the map and outlive the engine's use.
     void setOwner(IBulkMap* map, IOwnerMap* messages);
     void setClock(Clock clock);
 
     // Reads the bulk sections of the definition file; 1, or 0 at the first reader that fails.
-    int load(const QString& fileName);
+    int load(const QString& fileName) override;
 
-    int bulkOutCount() const { return static_cast<int>(bulkOutList.size()); }
-    void bulkOutName(QString* out, int index) const;
-    int bulkRequestCount() const { return static_cast<int>(bulkReqList.size()); }
+    int bulkOutCount() const override { return static_cast<int>(bulkOutList.size()); }
+    void bulkOutName(QString* out, int index) const override;
+    int bulkRequestCount() const override { return static_cast<int>(bulkReqList.size()); }
     // A copy of entry `index` of the current list; false (out untouched) when there is none.
-    bool getBulkOutItem(BULKOUTITEM* out, int index) const;
+    bool getBulkOutItem(BULKOUTITEM* out, int index) const override;
 
     // Sending (one message per sendNext call, paced by the caller).
-    bool sendMultiBulk();
-    int sendVoice(int bank, int voice);
-    int sendEditBufferVoice(int listIndex, bool secondImage, int altIndex);
-    int sendUserVoiceBulk(int bank);
-    void sendMultipleHeader();
-    void sendMultipleFooter();
-    bool sendNext();
-    int sendProgress();
+    bool sendMultiBulk() override;
+    int sendVoice(int bank, int voice) override;
+    int sendEditBufferVoice(int listIndex, bool secondImage, int altIndex) override;
+    // The voice held by a library file (an IBulkImportSource); 0 when it cannot be dumped whole.
+    int sendImportVoice(void* libraryFile, int bank, int voice) override;
+    int sendUserVoiceBulk(int bank) override;
+    void sendMultipleHeader() override;
+    void sendMultipleFooter() override;
+    bool sendNext() override;
+    int sendProgress() override;
     void clearQueue();
-    void stop();
+    void stop() override;
 
     // Requests and receiving.
-    void requestIdentity();
-    void requestMultiBulk(int extra);
-    void requestUserVoiceBulk(int bank, int extra);
-    void requestPresetVoiceBulk(int index, int extra);
-    void requestCurrentVoiceBulk(int extra);
+    void requestIdentity() override;
+    void requestMultiBulk(int extra) override;
+    void requestUserVoiceBulk(int bank, int extra) override;
+    void requestPresetVoiceBulk(int index, int extra) override;
+    void requestCurrentVoiceBulk(int extra) override;
     // One complete incoming system-exclusive message, F0 to F7, of `length` bytes.
-    void receive(const uint8_t* message, int length);
+    void receive(const uint8_t* message, int length) override;
 
     int engineState() const { return state; }
-    int editBufferVoiceType() const { return editVoiceType; }
-    int editBufferVoiceBank() const { return editVoiceBank; }
-    int editBufferVoiceNumber() const { return editVoiceNumber; }
+    int editBufferVoiceType() const override { return editVoiceType; }
+    int editBufferVoiceBank() const override { return editVoiceBank; }
+    int editBufferVoiceNumber() const override { return editVoiceNumber; }
     // Written by the memory object when it loads a stored voice into the edit buffer.
-    void setEditBufferVoice(int bank, int voice);
+    void setEditBufferVoice(int bank, int voice) override;
 
     int requestTimeOut() const { return reqTimeOut; }
     int requestWaitTime() const { return reqWaitTime; }
@@ -216,6 +226,7 @@ private:
     int16_t editVoiceNumber = -1;
     int32_t sendPercent = 0;
     QRecursiveMutex queueMutex;
+    std::unique_ptr<IBulkMap> ownedMap; // the adapter of createFor
     Clock clock;
     // The checked data of the frame being received, stored when its footer is accepted.
     struct PendingDump {

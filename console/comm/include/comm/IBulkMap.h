@@ -46,6 +46,9 @@ public:
     virtual int voiceCount(int bank) const = 0;
     virtual int bankTemplate(int bank) const = 0;        // the bank's "template" number, -1 none
     virtual int templateAddressCount(int templ) const = 0; // block addresses of a template's voice
+    // Maps an address of a duplicated block to its other copy (reverse: from the second to the
+    // first), in place; a map without duplicate blocks leaves it.
+    virtual void mapDuplicateAddress(int, uint8_t*, int, bool) const {}
     // The stored bytes of the element at `address` of a voice, and how many there are.
     virtual const uint8_t* findVoiceParam(int bank, int voice, const uint8_t* address, bool duplicates,
                                           int adrsLen, int* size) = 0;

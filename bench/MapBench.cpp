@@ -3,20 +3,21 @@
 //     port object, beside the time that message takes on a MIDI cable (31250 baud, 10 bits a
 //     byte); the goal is at most 1/1000 of the wire time;
 // (b) building both maps from the shipped files (their parse cached after the first round),
-//     beside parsing the same two files alone.
-// The readers that the maps do not own themselves here (voice memory, bulk engine, boards,
-// surface) are the test stand-ins, so (a) measures the map, the block model and the builder.
+//     beside parsing every file of the set alone.
+// The maps use the shipped readers, so (a) includes the control-surface manager's notice.
 
 #include "model/CDataFolder.h"
 #include "model/CIniFileData.h"
+#include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
 
 #include "utilities/ScriptedPrompt.h"
 
 #include "FakeMemAPIServer.h"
-#include "MapFixture.h"
 #include "OwnerMapDouble.h"
+
+#include <QDirIterator>
 
 #include <benchmark/benchmark.h>
 
@@ -36,22 +37,23 @@ public:
     int lastLength = 0;
 };
 
-QString multiFile()
+// Every file of the shipped definition set (map files, boards and their voice lists, the surface
+// file, parts.ini).
+QStringList definitionFiles()
 {
-    return CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR/CALYX-VELAZN/MECALYX-VELAZN.tpm");
-}
-
-QString voiceFile()
-{
-    return CDataFolder::resolve(CDataFolder::moduleFolder()
-                                + "/TZEditor/CALYX-VELAZN/CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm");
+    QStringList files;
+    QDirIterator it(CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR"), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
 }
 
 void BM_SetValueToPort(benchmark::State& state)
 {
     NS_Utilities::ScriptedPrompt prompt;
     FakeMemAPIServer server;
-    mapfixture::FakeMapReaders readers;
+    CMapReaderFactory readers;
     CSynthMemory memory(&server, &readers);
     if (!memory.multiMap() || !memory.voiceMap()) {
         state.SkipWithError("the shipped definition set did not load");
@@ -77,7 +79,7 @@ void BM_BuildBothMaps(benchmark::State& state)
 {
     NS_Utilities::ScriptedPrompt prompt;
     FakeMemAPIServer server;
-    mapfixture::FakeMapReaders readers;
+    CMapReaderFactory readers;
     for (auto _ : state) {
         CSynthMemory memory(&server, &readers);
         benchmark::DoNotOptimize(memory.multiMap());
@@ -85,24 +87,24 @@ void BM_BuildBothMaps(benchmark::State& state)
             state.SkipWithError("the shipped definition set did not load");
             return;
         }
-        readers.voiceMemories.clear();
-        readers.bulks.clear();
-        readers.remotes.clear();
     }
 }
 BENCHMARK(BM_BuildBothMaps)->Unit(benchmark::kMillisecond);
 
-void BM_ParseBothFiles(benchmark::State& state)
+void BM_ParseDefinitionSet(benchmark::State& state)
 {
+    const QStringList files = definitionFiles();
     for (auto _ : state) {
-        CIniFileData multi(multiFile());
-        CIniFileData voice(voiceFile());
-        if (!multi.isParsed() || !voice.isParsed()) {
-            state.SkipWithError("the shipped definition set is missing");
-            return;
+        for (const QString& file : files) {
+            CIniFileData data(file);
+            if (!data.isParsed()) {
+                state.SkipWithError("a definition file could not be read");
+                return;
+            }
         }
     }
+    state.counters["files"] = static_cast<double>(files.size());
 }
-BENCHMARK(BM_ParseBothFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseDefinitionSet)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -292,6 +292,36 @@ bool CTmbMem::getBank(TMBMEM_BANK* out, int bank) const
     return true;
 }
 
+int CTmbMem::bankTemplate(int bank) const
+{
+    const TMBMEM_INFO* info = bankInfo(bank);
+    return info ? info->tmpl : -1;
+}
+
+int CTmbMem::bankVoiceCount(int bank) const
+{
+    const TMBMEM_INFO* info = bankInfo(bank);
+    return info ? info->voiceNum : 0;
+}
+
+int CTmbMem::bankVoiceSize(int bank) const
+{
+    const TMBMEM_INFO* info = bankInfo(bank);
+    return info ? info->voiceSize : 0;
+}
+
+bool CTmbMem::bankEditable(int bank) const
+{
+    const TMBMEM_INFO* info = bankInfo(bank);
+    return info && info->edit != 0;
+}
+
+QString CTmbMem::bankName(int bank) const
+{
+    const TMBMEM_INFO* info = bankInfo(bank);
+    return info ? QString::fromLatin1(info->name) : QString();
+}
+
 const PARAM_INFO* CTmbMem::voiceTemplate(int k) const
 {
     if (k < 0 || k >= static_cast<int>(m_templates.size()))

@@ -3,10 +3,13 @@
 #include "model/CDataFolder.h"
 #include "model/CIniFileData.h"
 #include "model/CIniFileJob.h"
+#include "model/CPrmCtrl.h"
+#include "model/CTmbMem.h"
 
 namespace {
 
 constexpr int kFields = 6;
+constexpr int kLastProgram = 127;
 
 int number(const QString& field)
 {
@@ -96,4 +99,52 @@ bool CVoiceBanks::bankTableID(int msb, int lsb, int* out) const
         return false;
     *out = bank->index;
     return true;
+}
+
+const CVoiceBanks::BankInfo* CVoiceBanks::libraryBank(int msb, int lsb, TMBMEM_BANK* out) const
+{
+    // Only a voice-library bank's index names a bank of the voice memory; a preset bank's index
+    // is a display table number.
+    const BankInfo* bank = find(msb, lsb);
+    if (!bank || bank->type != 1 || !m_voiceMap || !m_voiceMap->getVoiceBank(out, bank->index))
+        return nullptr;
+    return bank;
+}
+
+bool CVoiceBanks::voiceNumberName(int msb, int lsb, int program, QString* out) const
+{
+    out->clear();
+    const BankInfo* bank = find(msb, lsb);
+    if (!bank)
+        return false;
+    if (bank->type == 1) {
+        TMBMEM_BANK voices;
+        if (!libraryBank(msb, lsb, &voices) || program < 0 || program >= voices.voiceNum)
+            return false;
+        for (int item : {1, 2, 0})
+            *out += m_voiceMap->getLibHeaderText(voices.tmpl, bank->index, item, program)
+                    + QLatin1Char(' ');
+        return true;
+    }
+    if (program < 0 || program > kLastProgram || !m_voiceMap)
+        return false;
+    *out = QString::asprintf("%3d ", program + 1) + m_voiceMap->getStyleText(bank->index, program);
+    return true;
+}
+
+bool CVoiceBanks::voiceName(int msb, int lsb, int program, QString* out) const
+{
+    out->clear();
+    TMBMEM_BANK voices;
+    const BankInfo* bank = libraryBank(msb, lsb, &voices);
+    if (!bank || program < 0 || program >= voices.voiceNum)
+        return false;
+    *out = m_voiceMap->getLibHeaderText(voices.tmpl, bank->index, 0, program);
+    return true;
+}
+
+int CVoiceBanks::voiceCount(int msb, int lsb) const
+{
+    TMBMEM_BANK voices;
+    return libraryBank(msb, lsb, &voices) ? voices.voiceNum : 0;
 }

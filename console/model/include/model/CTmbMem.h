@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CStrArray.h"
+#include "model/IVoiceMemory.h"
 
 #include <QByteArray>
 #include <QString>
@@ -92,30 +93,36 @@ struct TMBMEM_BANK {
 // the initial voices, the duplicated blocks and the voice templates. Stored voices are outside
 // data (MIDI dumps, library files, the presets file): every position is checked against the
 // voice size.
-class CTmbMem {
+class CTmbMem : public IVoiceMemory {
 public:
     CTmbMem() = default;
     CTmbMem(const CTmbMem&) = delete;
     CTmbMem& operator=(const CTmbMem&) = delete;
-    virtual ~CTmbMem();
+    ~CTmbMem() override;
 
-    void setOwner(CEditorBlk* blocks, const CMidiFormat* formats, CPrmCtrl* owner);
+    void setOwner(CEditorBlk* blocks, const CMidiFormat* formats, CPrmCtrl* owner) override;
     // 1 on success; 0 for a missing file, section, key or row, a field that does not hold its
     // bytes, or a layout block that is in no block of the block model.
-    int load(const QString& path);
+    int load(const QString& path) override;
     void clear();
 
-    int bankCount() const { return static_cast<int>(m_banks.size()); }
+    int bankCount() const override { return static_cast<int>(m_banks.size()); }
     // The bank record, or null for an index out of range.
     const TMBMEM_INFO* bankInfo(int bank) const;
-    bool getBank(TMBMEM_BANK* out, int bank) const;
+    bool getBank(TMBMEM_BANK* out, int bank) const override;
+    // Of one bank; -1, 0, 0, false and an empty name for a bank out of range.
+    int bankTemplate(int bank) const override;
+    int bankVoiceCount(int bank) const override;
+    int bankVoiceSize(int bank) const override;
+    bool bankEditable(int bank) const override;
+    QString bankName(int bank) const override;
 
     // The voice's buffer with *size = the bank's voiceSize; null (size still set) for a voice out
     // of range, null (size untouched) for a bank out of range.
-    uchar* getVoiceData(short bank, short voice, int* size);
+    uchar* getVoiceData(short bank, short voice, int* size) override;
     // Reorders the voice buffers of a bank; false when an index is out of range.
-    bool moveVoices(int bank, int from, int to, int count);
-    const uchar* getInitVoice(short bank) const;
+    bool moveVoices(int bank, int from, int to, int count) override;
+    const uchar* getInitVoice(short bank) const override;
 
     // Where an address lies inside a stored voice: *ptr, *elementSize (the block's element
     // size) and *paramSize. 0 when the address is in no block of the layout or its value would
@@ -125,7 +132,8 @@ public:
     // lookupVoiceParam, then with useDuplicates the B address of the first pair whose A equals
     // the address over adrsLen bytes.
     int findVoiceParam(short bank, short voice, const uchar* address, uchar** ptr,
-                       uchar* paramSize, short* elementSize, int useDuplicates, int adrsLen);
+                       uchar* paramSize, short* elementSize, int useDuplicates,
+                       int adrsLen) override;
     // Copies elementSize bytes of data (fewer at the end of the voice) to the looked-up
     // position; 0 when the lookup fails or dataLen is below that count. storeVoiceParam also
     // tells whether the bytes differed.
@@ -134,7 +142,7 @@ public:
     int storeVoiceParam(short bank, short voice, const uchar* address, const uchar* data,
                         int dataLen, int* changed);
     void mapDuplicateAddress(int midi, uchar* address, int len, int reverse) const;
-    int isMemoryAddress(short bank, const uchar* address, int len) const;
+    int isMemoryAddress(short bank, const uchar* address, int len) const override;
 
     const std::vector<TMBMEM_DUPLICATE_ADRS>& duplicates() const { return m_duplicates; }
     const CStrArray& templateNames() const { return m_templateNames; }
@@ -142,15 +150,15 @@ public:
     const PARAM_INFO* voiceTemplate(int k) const;
 
     // Whole voices. data holds dataLen bytes; 0 when it holds less than the voice size.
-    int setVoiceData(short checkBank, const uchar* data, int dataLen, short bank, short voice);
+    int setVoiceData(short checkBank, const uchar* data, int dataLen, short bank, short voice) override;
     // The bank's initial voice, its name cut to voiceNameDefLen and made unique; false for a
     // voice out of range or a bank without an initial voice (the voice stays as it was).
-    bool initVoice(short bank, short voice);
+    bool initVoice(short bank, short voice) override;
 
     // Names are nameLen 8-bit characters at the bank's name address, padded with blanks; a
     // shorter name is followed by the block model's voice-name terminator.
-    QString voiceName(short bank, short voice);
-    void setVoiceName(short bank, short voice, const QString& name);
+    QString voiceName(short bank, short voice) override;
+    void setVoiceName(short bank, short voice, const QString& name) override;
     // 1 when another voice of a bank with unique names has the name, ignoring case; exceptVoice
     // -1 compares with every voice.
     int nameExists(short bank, const QString& name, int exceptVoice);
@@ -159,10 +167,10 @@ public:
     int makeUniqueName(short bank, QString* name, int maxLen);
 
     // Edit buffer: the blocks' edit images (currentImage) laid out as a voice of a bank.
-    int storeEditBufferToVoice(short bank, short voice);
-    int loadVoiceToEditBuffer(short bank, short voice, int allImages);
-    int getEditBufferData(short bank, QByteArray* out);
-    int setEditBufferData(short bank, const QByteArray* in);
+    int storeEditBufferToVoice(short bank, short voice) override;
+    int loadVoiceToEditBuffer(short bank, short voice, int allImages) override;
+    int getEditBufferData(short bank, QByteArray* out) override;
+    int setEditBufferData(short bank, const QByteArray* in) override;
     // The edit buffer of the owner's edit-buffer bank, with the plug-in board memory after it
     // when withBoard; null means the edit scratch. A restore of the wrong size changes nothing.
     void saveEditBuffer(QByteArray* out, bool withBoard);
@@ -172,8 +180,8 @@ public:
     // The preset-voice file: per preset bank the bank index, voice size and voice count, then
     // each voice with its length, big-endian. The write replaces the file only when it is
     // complete; the read checks the whole file before it replaces any voice.
-    bool writePresets(const QString& path) const;
-    int readPresets(const QString& path);
+    bool writePresets(const QString& path) const override;
+    int readPresets(const QString& path) override;
 
 private:
     bool readBank(class CIniFileJob& ini, TMBMEM_INFO* bank, TMBMEM_MEM_INFO* memory);
@@ -185,6 +193,7 @@ private:
     bool storedBank(int bank) const;
     void copyVoiceAndEditBuffer(int bank, uchar* voice, bool toVoice, int allImages);
     bool blankTerminator() const;
+    int editBufferBank() const;
     int adrsLength(int midi) const;
 
     std::vector<TMBMEM_INFO> m_banks;

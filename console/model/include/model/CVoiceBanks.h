@@ -4,6 +4,7 @@
 #include <QString>
 
 class CPrmCtrl;
+struct TMBMEM_BANK;
 
 // The voice banks a part can select by bank select MSB and LSB ("parts.ini", section
 // "VoiceSelectType0"): voice-library banks, whose voices are stored voices of the voice map, and
@@ -29,6 +30,17 @@ public:
 
     int bankCount() const { return static_cast<int>(m_banks.size()); }
 
+    // The selector text of a program: for a voice-library bank the header items 1, 2 and 0 of
+    // the stored voice, each followed by a blank; for a preset bank the program number (from 1,
+    // in three characters) and a blank, then the text of the bank's display table. False with an
+    // empty text for an unknown bank, a program the bank does not hold, or a library bank whose
+    // index names no bank of the voice memory.
+    bool voiceNumberName(int msb, int lsb, int program, QString* out) const;
+    // The stored voice's name (header item 0); voice-library banks only.
+    bool voiceName(int msb, int lsb, int program, QString* out) const;
+    // Voices of a voice-library bank; 0 for preset banks and unknown pairs.
+    int voiceCount(int msb, int lsb) const;
+
     // The n-th bank (0-based); index may be null. False for n out of range.
     bool getBankInfo(int n, int* type, int* msb, int* lsb, QString* shortName, QString* name,
                      int* index) const;
@@ -40,6 +52,7 @@ public:
 
 private:
     const BankInfo* find(int msb, int lsb) const;
+    const BankInfo* libraryBank(int msb, int lsb, TMBMEM_BANK* out) const;
 
     QList<BankInfo> m_banks;
     CPrmCtrl* m_voiceMap = nullptr;

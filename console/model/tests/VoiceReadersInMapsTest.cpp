@@ -1,0 +1,118 @@
+// The voice readers inside the parameter maps and the memory object, over the shipped
+// definition set; the bulk engine and the control surface are stand-ins.
+
+#include "model/CDataFolder.h"
+#include "model/CPlugInBoardBlk.h"
+#include "model/CSynthMemory.h"
+#include "model/CTmbMem.h"
+#include "model/CVoiceBanks.h"
+
+#include "FakeMemAPIServer.h"
+#include "MapFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace mapfixture;
+
+class VoiceReaders : public FakeMapReaders {
+public:
+    std::unique_ptr<IVoiceMemory> createVoiceMemory(CPrmCtrl*) override
+    {
+        return std::make_unique<CTmbMem>();
+    }
+    std::unique_ptr<IPlugInBoards> createPlugInBoards(CPrmCtrl* map) override
+    {
+        auto boards = std::make_unique<CPlugInBoardBlk>();
+        boards->setMidiFormat(map->midiFormat());
+        return boards;
+    }
+};
+
+class VoiceReadersInMapsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        memory = std::make_unique<CSynthMemory>(&server, &readers, CDataFolder::moduleFolder());
+        ASSERT_NE(memory->multiMap(), nullptr);
+        ASSERT_NE(memory->voiceMap(), nullptr);
+        ASSERT_NE(memory->multiMap()->voiceMemory(), nullptr);
+        ASSERT_NE(memory->voiceMap()->voiceMemory(), nullptr);
+    }
+
+    CTmbMem* multiVoices() { return static_cast<CTmbMem*>(memory->multiMap()->voiceMemory()); }
+    CPlugInBoardBlk* boards() { return static_cast<CPlugInBoardBlk*>(memory->multiMap()->plugInBoards()); }
+
+    FakeMemAPIServer server;
+    VoiceReaders readers;
+    std::unique_ptr<CSynthMemory> memory;
+};
+
+TEST_F(VoiceReadersInMapsTest, BankTextsComeFromTheStoredVoicesAndTheMultiMapsTables)
+{
+    const CVoiceBanks* banks = memory->banks();
+    ASSERT_GT(banks->bankCount(), 0);
+
+    // "Normal User 1" (63, 8) is voice-memory bank 0 of the voice map.
+    TMBMEM_BANK user;
+    ASSERT_TRUE(memory->voiceMap()->getVoiceBank(&user, 0));
+    EXPECT_EQ(banks->voiceCount(63, 8), user.voiceNum);
+    QString text;
+    ASSERT_TRUE(banks->voiceNumberName(63, 8, 0, &text));
+    QString expected;
+    for (int item : {1, 2, 0})
+        expected += memory->voiceMap()->getLibHeaderText(user.tmpl, 0, item, 0) + ' ';
+    EXPECT_EQ(text, expected);
+    ASSERT_TRUE(banks->voiceName(63, 8, 0, &text));
+    EXPECT_EQ(text, memory->voiceMap()->voiceMemory()->voiceName(0, 0));
+    EXPECT_FALSE(text.isEmpty());
+    text = "x";
+    EXPECT_FALSE(banks->voiceNumberName(63, 8, user.voiceNum, &text));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(banks->voiceName(63, 8, -1, &text));
+
+    // "PLG1 Preset" (64, 0) is a preset bank of display table 0, which only the multi map holds.
+    const QString style = memory->multiMap()->getStyleText(0, 0);
+    ASSERT_FALSE(style.isEmpty());
+    ASSERT_TRUE(banks->voiceNumberName(64, 0, 0, &text));
+    EXPECT_EQ(text, "  1 " + style);
+    EXPECT_EQ(banks->voiceCount(64, 0), 0);
+    EXPECT_FALSE(banks->voiceName(64, 0, 0, &text));
+    EXPECT_FALSE(banks->voiceNumberName(64, 0, 128, &text));
+    EXPECT_FALSE(banks->voiceNumberName(1, 2, 0, &text));
+}
+
+TEST_F(VoiceReadersInMapsTest, TheCompareCopyKeepsTheBoardMemoryAndRefusesAWrongSize)
+{
+    ASSERT_GT(boards()->boardMemorySize(), 0);
+    // The multi is the edit-buffer voice of the multi map (bank 0, voice 0).
+    readers.bulks[0]->setEditBufferVoice(0, 0);
+    QByteArray saved;
+    multiVoices()->saveEditBuffer(&saved, true);
+    ASSERT_EQ(saved.size(), multiVoices()->bankVoiceSize(0) + boards()->boardMemorySize());
+
+    memory->multiMap()->selectPluginBoard(1, 1);
+    ASSERT_EQ(boards()->currentBoard(), 1);
+    QByteArray shorter = saved.left(saved.size() - 1);
+    multiVoices()->restoreEditBuffer(&shorter, true);
+    EXPECT_EQ(boards()->currentBoard(), 1);
+    EXPECT_EQ(memory->multiMap()->boardCheckValue(), 1);
+
+    QByteArray changed = saved;
+    changed[changed.size() - 1] = static_cast<char>(changed.back() ^ 0x01);
+    multiVoices()->restoreEditBuffer(&changed, true);
+    EXPECT_EQ(boards()->currentBoard(), -1);
+    QByteArray board;
+    ASSERT_TRUE(boards()->getBoardMemory(&board));
+    EXPECT_EQ(board, changed.right(board.size()));
+
+    // Without an explicit array the edit scratch holds the copy.
+    multiVoices()->saveEditBuffer(nullptr, false);
+    multiVoices()->restoreEditBuffer(nullptr, false);
+    QByteArray edit;
+    ASSERT_EQ(multiVoices()->getEditBufferData(0, &edit), 1);
+    EXPECT_EQ(edit, changed.left(multiVoices()->bankVoiceSize(0)));
+}
+
+} // namespace

@@ -206,9 +206,9 @@ void CPrmCtrl::savePresets()
 
 void CPrmCtrl::savePresets(const QString& path)
 {
-    if (m_voices)
-        m_voices->writePresets(path);
-    m_presetsStored = true;
+    // The host is told the presets are stored; a failed write must not claim it.
+    if (m_voices && m_voices->writePresets(path))
+        m_presetsStored = true;
 }
 
 int CPrmCtrl::loadPresets()

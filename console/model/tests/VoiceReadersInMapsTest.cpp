@@ -115,4 +115,16 @@ TEST_F(VoiceReadersInMapsTest, TheCompareCopyKeepsTheBoardMemoryAndRefusesAWrong
     EXPECT_EQ(edit, changed.left(multiVoices()->bankVoiceSize(0)));
 }
 
+TEST_F(VoiceReadersInMapsTest, ThePresetsFlagIsSetOnlyByAWriteThatSucceeded)
+{
+    CPrmCtrl* voices = memory->voiceMap();
+    EXPECT_FALSE(voices->presetVoicesStored());
+    voices->savePresets(testsupport::freshFolder("presets-flag") + "/gone/CALYX-VELAPRESETS");
+    EXPECT_FALSE(voices->presetVoicesStored());
+    const QString path = testsupport::freshFolder("presets-flag") + "/CALYX-VELAPRESETS";
+    voices->savePresets(path);
+    EXPECT_TRUE(voices->presetVoicesStored());
+    EXPECT_EQ(voices->loadPresets(path), 1);
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include "utilities/ScriptedPrompt.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QThread>
 #include <QDataStream>
 
 #include <gtest/gtest.h>
@@ -211,6 +213,38 @@ TEST(SynthMemoryCreation, AMissingDefinitionIsReportedInABox)
     EXPECT_EQ(prompt.shown()[0].message.text,
               "Failed creating memory map!\n - Check your TZEditor folder is installed correctly");
     EXPECT_EQ(memory.voiceMap(), nullptr);
+}
+
+TEST(SynthMemoryCreation, AFailureOnAHostThreadIsShownOnTheGuiThread)
+{
+    NS_Utilities::ScriptedPrompt prompt;
+    FakeMemAPIServer server;
+    FakeMapReaders readers;
+    const QString empty = testsupport::freshFolder("nothing");
+    QThread* host = QThread::create([&] { CSynthMemory memory(&server, &readers, empty); });
+    host->start();
+    host->wait();
+    delete host;
+    EXPECT_TRUE(prompt.shown().isEmpty()) << "no box off the GUI thread";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompt.shown().size(), 1);
+    EXPECT_EQ(prompt.shown()[0].message.caption, "CALYX-VELA ZN Ensemble Editor");
+}
+
+TEST(SynthMemoryCreation, MapsMadeOnAHostThreadHandTheirEnginesToTheGuiThread)
+{
+    FakeMemAPIServer server;
+    FakeMapReaders readers;
+    const QString folder = writeDataFolder();
+    std::unique_ptr<CSynthMemory> memory;
+    QThread* host = QThread::create([&] { memory = std::make_unique<CSynthMemory>(&server, &readers, folder); });
+    host->start();
+    host->wait();
+    delete host;
+    ASSERT_NE(memory->multiMap(), nullptr);
+    for (FakeBulk* bulk : readers.bulks)
+        EXPECT_EQ(bulk->thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(readers.remotes[0]->thread(), QCoreApplication::instance()->thread());
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "model/CBlkAdrs.h"
 #include "model/CEditorBlk.h"
 #include "model/CPrmCtrl.h"
-#include "model/CTmbMem.h"
 #include "model/IRemoteControl.h"
 #include "model/IVoiceMemory.h"
 
@@ -128,13 +127,6 @@ int CPrmCtrlBulkMap::templateAddressCount(int templ) const
     return lists ? lists->getAdrsCount(templ) : 0;
 }
 
-void CPrmCtrlBulkMap::mapDuplicateAddress(int midi, uint8_t* address, int len, bool reverse) const
-{
-    // Duplicate blocks are a matter of the voice memory itself.
-    if (const auto* voices = dynamic_cast<const CTmbMem*>(map->voiceMemory()))
-        voices->mapDuplicateAddress(midi, address, len, reverse ? 1 : 0);
-}
-
 const uint8_t* CPrmCtrlBulkMap::findVoiceParam(int bank, int voice, const uint8_t* address, bool duplicates,
                                                int adrsLen, int* size)
 {
@@ -160,13 +152,14 @@ IBulkMap::Store CPrmCtrlBulkMap::storeVoiceParam(int bank, int voice, const uint
                                                  int len, bool* changed)
 {
     int size = 0;
-    auto* target = const_cast<uint8_t*>(findVoiceParam(bank, voice, address, true,
-                                                       map->midiFormat()->getAddressLength(0), &size));
-    if (!target)
+    if (!findVoiceParam(bank, voice, address, false, map->midiFormat()->getAddressLength(0), &size))
         return Store::NoSuchParameter;
     if (len < size)
         return Store::TooShort;
-    *changed = std::memcmp(target, data, static_cast<size_t>(size)) != 0;
-    std::memcpy(target, data, static_cast<size_t>(size));
+    int differed = 0;
+    if (!map->voiceMemory()->storeVoiceParam(static_cast<short>(bank), static_cast<short>(voice), address, data, len,
+                                             &differed))
+        return Store::NoSuchParameter;
+    *changed = differed != 0;
     return Store::Stored;
 }

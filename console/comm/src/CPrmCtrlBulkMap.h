@@ -26,7 +26,6 @@ public:
     int voiceCount(int bank) const override;
     int bankTemplate(int bank) const override;
     int templateAddressCount(int templ) const override;
-    void mapDuplicateAddress(int midi, uint8_t* address, int len, bool reverse) const override;
     const uint8_t* findVoiceParam(int bank, int voice, const uint8_t* address, bool duplicates, int adrsLen,
                                   int* size) override;
     Store storeVoiceParam(int bank, int voice, const uint8_t* address, const uint8_t* data, int len,

@@ -1,9 +1,9 @@
 #include "model/CMapReaderFactory.h"
 
+#include "comm/CBulk.h"
 #include "model/CPlugInBoardBlk.h"
 #include "model/CPrmCtrl.h"
 
-#include "BulkEngineReader.h"
 #include "RemoteControlReader.h"
 #include "VoiceMemoryReader.h"
 
@@ -14,7 +14,7 @@ std::unique_ptr<IVoiceMemory> CMapReaderFactory::createVoiceMemory(CPrmCtrl*)
 
 std::unique_ptr<IBulkEngine> CMapReaderFactory::createBulkEngine(CPrmCtrl* map)
 {
-    return std::make_unique<BulkEngineReader>(map);
+    return CBulk::createFor(map);
 }
 
 std::unique_ptr<IPlugInBoards> CMapReaderFactory::createPlugInBoards(CPrmCtrl* map)

@@ -3,13 +3,15 @@
 #include "comm/CBulk.h"
 #include "model/CPlugInBoardBlk.h"
 #include "model/CPrmCtrl.h"
+#include "model/CTmbMem.h"
+
+#include "comm/CBulk.h"
 
 #include "RemoteControlReader.h"
-#include "VoiceMemoryReader.h"
 
 std::unique_ptr<IVoiceMemory> CMapReaderFactory::createVoiceMemory(CPrmCtrl*)
 {
-    return std::make_unique<VoiceMemoryReader>();
+    return std::make_unique<CTmbMem>();
 }
 
 std::unique_ptr<IBulkEngine> CMapReaderFactory::createBulkEngine(CPrmCtrl* map)

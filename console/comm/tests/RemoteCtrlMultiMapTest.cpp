@@ -1,0 +1,89 @@
+// The manager on the shipped multi map: surface edits reach the device port, map changes the surface.
+#include "RemoteCtrlFixture.h"
+
+#include "FakeMemAPIServer.h"
+#include "OwnerMapDouble.h"
+#include "model/CDataFolder.h"
+#include "model/CMapReaderFactory.h"
+#include "model/CPrmCtrl.h"
+#include "model/IRemoteControl.h"
+#include "utilities/ScriptedPrompt.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MultiMapSurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        map = std::make_unique<CPrmCtrl>(&server, &readers);
+        ASSERT_EQ(map->create(CPrmCtrl::MultiMap, CDataFolder::moduleFolder()), 1);
+        ASSERT_TRUE(prompt.shown().isEmpty());
+        ASSERT_NE(map->remote(), nullptr);
+        manager = qobject_cast<CRemoteCtrlMng*>(map->remote()->signalSource());
+        ASSERT_NE(manager, nullptr);
+        surfacesim::SurfaceWiring wiring = remotetest::standardWiring();
+        for (int k = 0; k < 61; ++k)
+            wiring.keyNotes[k] = manager->definition().keyList.at(k).keyId;
+        surface = std::make_unique<surfacesim::SimulatedSurface>(wiring);
+        surfacePort = std::make_unique<surfacesim::SurfacePort>(*surface);
+        surface->setSink([this](std::uint8_t s, std::uint8_t d1, std::uint8_t d2) { manager->receiveMessage(s, d1, d2, true); });
+        map->setOutPort(&device, 0);
+        map->setOutPort(surfacePort.get(), 1);  // the attached surface gets the whole state
+    }
+    void TearDown() override { map->setOutPort(nullptr, 1); }
+
+    int current(const QByteArray& address)
+    {
+        unsigned char* ptr = nullptr;
+        unsigned char size = 0;
+        return map->getParamDataPtr(0, reinterpret_cast<const uchar*>(address.constData()), &ptr, &size) ? ptr[size - 1] : -1;
+    }
+
+    NS_Utilities::ScriptedPrompt prompt;
+    FakeMemAPIServer server;
+    CMapReaderFactory readers;
+    RecordingPort device;
+    std::unique_ptr<CPrmCtrl> map;
+    CRemoteCtrlMng* manager = nullptr;
+    std::unique_ptr<surfacesim::SimulatedSurface> surface;
+    std::unique_ptr<surfacesim::SurfacePort> surfacePort;
+};
+
+} // namespace
+
+TEST_F(MultiMapSurfaceTest, AnEncoderTurnSendsItsParameterChangeOnTheDevicePort)
+{
+    const QByteArray volume = remotetest::addr("37000D");
+    const int before = current(volume);
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(surface->faderPosition(0), before * 1023 / 127);
+    surface->turn(0, -4);
+    EXPECT_EQ(current(volume), before - 4);
+    ASSERT_FALSE(device.messages.empty());
+    const std::vector<uchar>& sent = device.messages.back();
+    ASSERT_GE(sent.size(), 6u);
+    // The parameter change ends with the address, the value and F7 (no checksum in this set).
+    const std::vector<uchar> tail(sent.end() - 5, sent.end());
+    EXPECT_EQ(tail, (std::vector<uchar>{0x37, 0x00, 0x0D, uchar(before - 4), 0xF7}));
+    EXPECT_EQ(sent.front(), 0xF0);
+    EXPECT_TRUE(surface->errors().isEmpty()) << surface->errors().join("; ").toStdString();
+}
+
+TEST_F(MultiMapSurfaceTest, AValueWrittenElsewhereMovesTheFaderAndShowsItsValue)
+{
+    const unsigned char level[3] = {0x37, 0x02, 0x0D};
+    ASSERT_NE(map->writeValue(level, 127, 0), CPrmCtrl::WriteResult::NotWritten);
+    EXPECT_EQ(surface->faderValue(2), 16383);
+    EXPECT_EQ(surface->line(0).left(5), "FADER");
+    EXPECT_EQ(surface->line(1).mid(14, 3), "127");
+    // A fader moved by hand writes the part's level and sends it.
+    device.messages.clear();
+    surface->moveFader(3, 0);
+    EXPECT_EQ(current(remotetest::addr("37030D")), 0);
+    ASSERT_EQ(device.messages.size(), 1u);
+    EXPECT_TRUE(surface->errors().isEmpty()) << surface->errors().join("; ").toStdString();
+}

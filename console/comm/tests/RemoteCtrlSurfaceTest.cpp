@@ -416,3 +416,62 @@ TEST(RemoteCtrlThreads, AManagerStartedOnAThreadWithoutEventLoopKeepsItsTimerOnT
     QCoreApplication::processEvents();
     EXPECT_TRUE(m->timerStarted());
 }
+
+TEST_F(SurfaceTest, OnlyTheSurfacesOwnEncoderAndKeyMessagesCount)
+{
+    start();
+    struct Case {
+        std::uint8_t status, data1, data2;
+        int pan;  // part 0's pan afterwards, from 64; -1: the message is ignored
+    };
+    const std::vector<Case> cases = {
+        {0xB0, 16, 0x01, 65}, {0xB0, 16, 0x04, 68}, {0xB0, 16, 0x08, 72}, {0xB0, 16, 0x0C, 76}, {0xB0, 16, 0x0F, 79},
+        {0xB0, 16, 0x41, 63}, {0xB0, 16, 0x44, 60}, {0xB0, 16, 0x48, 56}, {0xB0, 16, 0x4C, 52}, {0xB0, 16, 0x4F, 49},
+        {0xB0, 16, 0x02, -1}, {0xB0, 16, 0x42, -1}, {0xB0, 16, 0x20, -1}, {0xB0, 16, 0x7F, -1},
+        {0xB0, 24, 0x01, -1}, {0xB0, 15, 0x01, -1}, {0xB1, 16, 0x01, -1},
+    };
+    for (const Case& c : cases) {
+        owner.setValue(addr("370011"), 64);
+        owner.writes.clear();
+        m.receiveMessage(c.status, c.data1, c.data2, true);
+        if (c.pan < 0)
+            EXPECT_TRUE(owner.writes.empty()) << int(c.status) << " " << int(c.data1) << " " << int(c.data2);
+        else
+            EXPECT_EQ(owner.value(addr("370011")), c.pan) << int(c.data2);
+    }
+    // Key messages: a Note On on another channel and a Note Off do nothing; velocity 0 only
+    // records the release.
+    for (std::uint8_t status : {std::uint8_t(0x91), std::uint8_t(0x80)})
+        m.receiveMessage(status, 0x10 + 9, 127, true);
+    m.receiveMessage(0x90, 0x10 + 9, 0, true);
+    EXPECT_TRUE(owner.muteCalls.empty());
+}
+
+TEST_F(SurfaceTest, KeyFortyFourWithAnOnKeySetsEveryPart)
+{
+    start();
+    surface.press(44);
+    surface.tap(10);  // the first press takes part 1's state (playing) for every part
+    ASSERT_EQ(owner.muteCalls.size(), 16u);
+    EXPECT_EQ(owner.muteCalls[15], std::make_pair(15, false));
+    owner.muteCalls.clear();
+    surface.tap(10);  // a second press while held toggles first: every part muted
+    surface.release(44);
+    ASSERT_EQ(owner.muteCalls.size(), 16u);
+    EXPECT_EQ(owner.muteCalls[3], std::make_pair(3, true));
+    for (int k = 9; k <= 16; ++k)
+        EXPECT_EQ(surface.led(k), 0) << k;
+    EXPECT_TRUE(surface.ledOn(17));
+}
+
+TEST_F(SurfaceTest, AShortDisplayTimeStillShowsForOneTick)
+{
+    TprFile tpr = TprFile::standard();
+    tpr.set("DisplayTime", "Time=50\n");
+    startWith(tpr);
+    surface.moveFader(0, 0);
+    surface.moveFader(1, 0);  // a second temporary display restarts the count
+    EXPECT_EQ(surface.line(0).left(5), "FADER");
+    m.tick();
+    EXPECT_EQ(surface.line(0).left(5), "MIXER");
+}

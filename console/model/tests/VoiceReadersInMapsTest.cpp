@@ -127,4 +127,36 @@ TEST_F(VoiceReadersInMapsTest, ThePresetsFlagIsSetOnlyByAWriteThatSucceeded)
     EXPECT_EQ(voices->loadPresets(path), 1);
 }
 
+TEST_F(VoiceReadersInMapsTest, LibraryHeaderItemsDescribeAStoredVoice)
+{
+    CPrmCtrl* voices = memory->voiceMap();
+    IVoiceMemory* store = voices->voiceMemory();
+    // Normal User 1 (bank 0, template 0): item 0 the 10-character name, item 1 the voice
+    // number through display style 114, item 2 the category at 30 00 0A through style 107.
+    store->setVoiceName(0, 5, "Grand");
+    const QByteArray category = QByteArray::fromHex("30000A");
+    const uchar five = 5;
+    uchar* stored = nullptr;
+    uchar paramSize = 0;
+    short elementSize = 0;
+    ASSERT_EQ(store->findVoiceParam(0, 5, reinterpret_cast<const uchar*>(category.constData()), &stored,
+                                    &paramSize, &elementSize, 0, 3), 1);
+    *stored = five;
+
+    EXPECT_EQ(voices->getLibHeaderText(0, 0, 0, 5), "Grand");
+    EXPECT_EQ(voices->getLibHeaderText(0, 0, 1, 5), memory->multiMap()->getStyleText(14, 5));
+    EXPECT_FALSE(voices->getLibHeaderText(0, 0, 1, 5).isEmpty());
+    EXPECT_FALSE(voices->getLibHeaderText(0, 0, 2, 5).isEmpty());
+    EXPECT_TRUE(voices->getLibHeaderText(0, 0, 3, 5).isEmpty());
+    EXPECT_TRUE(voices->getLibHeaderText(0, 0, 0, 128).isEmpty());
+
+    uchar out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(voices->getLibHeaderData(0, 0, 0, 5, out, 4), 0); // a text item has no bytes
+    ASSERT_EQ(voices->getLibHeaderData(0, 0, 1, 5, out, 4), 1);
+    EXPECT_EQ(out[0], 5);
+    ASSERT_EQ(voices->getLibHeaderData(0, 0, 2, 5, out, 4), 1);
+    EXPECT_EQ(out[0], 5);
+    EXPECT_EQ(voices->getLibHeaderData(0, 0, 3, 5, out, 4), 0);
+}
+
 } // namespace

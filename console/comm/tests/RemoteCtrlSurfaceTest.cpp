@@ -475,3 +475,37 @@ TEST_F(SurfaceTest, AShortDisplayTimeStillShowsForOneTick)
     m.tick();
     EXPECT_EQ(surface.line(0).left(5), "MIXER");
 }
+
+TEST_F(SurfaceTest, KeyJumpsHonourTheirModifierAndPageCondition)
+{
+    TprFile tpr = TprFile::standard();
+    tpr.set("KeyOnJump", "Size=5\n0=-1,27,-1,2-0-0\n1=-1,28,44,2-1-0\n2=1,29,-1,2-0-1\n"
+                         "3=-1,30,-1,1-0-0\n4=-1,30,-1,2-1-2\n");
+    startWith(tpr);
+    const auto route = [&] {
+        QString r;
+        for (int i = 0; i < m.GetCurrentRouteLength(); ++i)
+            r += QString::number(m.currentRoute()[i]);
+        return r;
+    };
+    QSignalSpy windows(&m, &CRemoteCtrlMng::openGuiWindow);
+    surface.tap(28);  // only with key 44 held
+    surface.tap(29);  // only while key 26 is lit
+    EXPECT_EQ(route(), "100");
+    EXPECT_EQ(windows.size(), 0);
+    surface.press(44);
+    surface.tap(28);
+    surface.release(44);
+    EXPECT_EQ(route(), "210");
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0], (QVariantList{1, 1, -1}));  // key 44 held: no previous window
+    EXPECT_TRUE(surface.ledOn(26));
+    surface.tap(29);
+    EXPECT_EQ(route(), "201");
+    // Both rows of key 30 apply in turn; the later one decides the route.
+    surface.tap(30);
+    EXPECT_EQ(windows.size(), 4);
+    EXPECT_EQ(windows[2], (QVariantList{0, 0, 1}));
+    EXPECT_EQ(windows[3], (QVariantList{1, 1, 0}));
+    EXPECT_EQ(route(), "212");
+}

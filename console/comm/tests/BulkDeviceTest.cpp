@@ -1,0 +1,157 @@
+// Both shipped maps with their shipped readers, talking to the simulated device built from the
+// same definition files: what goes out is what the device keeps, and what it sends is what the
+// maps keep.
+
+#include "devicesim/DefinitionProfile.h"
+#include "devicesim/DevicePort.h"
+#include "devicesim/SimulatedDevice.h"
+#include "model/CDataFolder.h"
+#include "model/CEditorBlk.h"
+#include "model/CMapReaderFactory.h"
+#include "model/CPrmCtrl.h"
+#include "model/CSynthMemory.h"
+#include "model/IBulkEngine.h"
+#include "model/IVoiceMemory.h"
+#include "utilities/ScriptedPrompt.h"
+
+#include "../../model/tests/FakeMemAPIServer.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using Fault = devicesim::SimulatedDevice::Fault;
+
+namespace {
+
+QString shipped(const QString& relative)
+{
+    return CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR/CALYX-VELAZN/" + relative);
+}
+
+const devicesim::DeviceProfile& shippedDevice()
+{
+    static const devicesim::DeviceProfile profile = devicesim::loadDefinitionProfile(
+        shipped("MECALYX-VELAZN.tpm"), shipped("CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm"));
+    return profile;
+}
+
+// The bytes a dump of `address` carries, as the map holds them in its edit buffer.
+QByteArray element(CPrmCtrl* map, const QByteArray& address)
+{
+    BLK blk;
+    BLKPRM prm;
+    const auto* a = reinterpret_cast<const uchar*>(address.constData());
+    if (!map->blocks()->findParam(0, a, &blk, &prm) || prm.adrsInfoIndex >= blk.adrsInfoSize)
+        return {};
+    const BLKADRINFO& range = blk.adrsInfo[prm.adrsInfoIndex];
+    const int start = prm.offset + CEditorBlk::getElementIndex(a, 3, range) * range.stride;
+    return QByteArray(reinterpret_cast<const char*>(blk.currentImage) + start, blk.size);
+}
+
+class BulkWithDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(shippedDevice().frames.isEmpty());
+        ASSERT_NE(memory.multiMap(), nullptr);
+        ASSERT_NE(memory.voiceMap(), nullptr);
+        memory.multiMap()->setOutPort(&port, 0);
+        memory.voiceMap()->setOutPort(&port, 0);
+        // The parts select voices that exist (Normal Preset 1), as a real device's do; the map
+        // would otherwise fall back to its first bank.
+        for (const devicesim::Block& b : multiFrame().blocks) {
+            if (b.address[0] != 0x37)
+                continue;
+            QByteArray data = b.data;
+            data[0] = 0x3F;
+            data[1] = 0x00;
+            data[2] = static_cast<char>(b.address[1]);
+            device.setBlockData(b.address, data);
+        }
+        // The host road hands system exclusive over without its F0.
+        device.setSink([this](const QByteArray& m) {
+            memory.receiveSysEx(reinterpret_cast<const uchar*>(m.constData()) + 1, static_cast<int>(m.size()) - 1, true);
+        });
+    }
+
+    const devicesim::Frame& multiFrame() const { return shippedDevice().frames[0]; }
+
+    NS_Utilities::ScriptedPrompt prompt;
+    FakeMemAPIServer server;
+    CMapReaderFactory readers;
+    CSynthMemory memory{&server, &readers};
+    devicesim::SimulatedDevice device{shippedDevice()};
+    devicesim::DevicePort port{device};
+};
+
+} // namespace
+
+TEST_F(BulkWithDevice, ARequestedMultiEqualsTheDevicesMemory)
+{
+    QSignalSpy progress(memory.multiMap()->bulk()->signalSource(), SIGNAL(bulkRcvProgressChanged(int)));
+    memory.requestMultiBulk(nullptr, -1);
+    device.pump();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().at(0).toInt(), 100);
+    for (const devicesim::Block& b : multiFrame().blocks)
+        EXPECT_EQ(element(memory.multiMap(), b.address), device.blockData(b.address)) << b.address.toHex().constData();
+    EXPECT_TRUE(device.refused().isEmpty());
+}
+
+TEST_F(BulkWithDevice, ASentMultiLeavesTheDeviceHoldingOurs)
+{
+    ASSERT_TRUE(memory.setValue(0x37, 0x02, 0x0D, 100, 0)); // a part level, sent as it is written
+    EXPECT_EQ(device.blockData(QByteArray::fromHex("370200")).at(0x0D), 100);
+
+    memory.sendMultiBulk(nullptr);
+    while (memory.bulkTimer()) {
+    }
+    for (const devicesim::Block& b : multiFrame().blocks)
+        EXPECT_EQ(device.blockData(b.address), element(memory.multiMap(), b.address)) << b.address.toHex().constData();
+    EXPECT_TRUE(device.refused().isEmpty());
+}
+
+TEST_F(BulkWithDevice, ARequestedUserBankFillsEveryStoredVoice)
+{
+    QSignalSpy progress(memory.voiceMap()->bulk()->signalSource(), SIGNAL(bulkRcvProgressChanged(int)));
+    memory.requestUserVoiceBulk(0, nullptr, -1);
+    device.pump();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().at(0).toInt(), 100);
+    IVoiceMemory* voices = memory.voiceMap()->voiceMemory();
+    for (int v = 0; v < 128; ++v) {
+        const devicesim::Frame& frame = shippedDevice().frames[1 + v];
+        QByteArray expected;
+        for (const devicesim::Block& b : frame.blocks)
+            expected += b.data;
+        int size = 0;
+        const unsigned char* stored = voices->getVoiceData(0, static_cast<short>(v), &size);
+        ASSERT_NE(stored, nullptr);
+        ASSERT_EQ(size, expected.size());
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stored), size), expected) << v;
+    }
+}
+
+TEST_F(BulkWithDevice, EachFaultOfTheDeviceReportsItsErrorAndStoresNothing)
+{
+    struct Case {
+        Fault fault;
+        int error;
+    };
+    const Case cases[] = {{Fault::BadChecksum, 1}, {Fault::WrongByteCount, 2}, {Fault::ShortDump, 2}, {Fault::MissingDataMessage, 3}};
+    for (const Case& c : cases) {
+        QList<QByteArray> before;
+        for (const devicesim::Block& b : multiFrame().blocks)
+            before.append(element(memory.multiMap(), b.address));
+        QSignalSpy errors(memory.multiMap()->bulk()->signalSource(), SIGNAL(bulkRcvErrorOccurred(int)));
+        device.setFault(c.fault, 7);
+        memory.requestMultiBulk(nullptr, -1);
+        device.pump();
+        ASSERT_EQ(errors.size(), 1) << static_cast<int>(c.fault);
+        EXPECT_EQ(errors[0].at(0).toInt(), c.error);
+        for (int i = 0; i < before.size(); ++i)
+            EXPECT_EQ(element(memory.multiMap(), multiFrame().blocks[i].address), before[i]) << static_cast<int>(c.fault);
+        memory.stopBulkRequest();
+    }
+}

@@ -196,3 +196,27 @@ TEST(ShippedMemory, VoiceListsNameBanksAndVoices)
     ASSERT_TRUE(m.memory.shortBankName(0x7F, 32, &shortName));
     EXPECT_EQ(shortName, "DRUS");
 }
+
+TEST(ShippedMemory, TheCurrentVoiceLandsInTheMultiMapsEditBufferOfItsKind)
+{
+    Memory sender, receiver;
+    ASSERT_NE(sender.memory.voiceMap(), nullptr);
+    ASSERT_NE(receiver.memory.multiMap(), nullptr);
+    sender.memory.setVoiceName(3, 2, "Big Kit");
+    ASSERT_TRUE(sender.memory.loadToEditBuffer(3, 2)); // a drum kit of Drum User
+    ASSERT_TRUE(sender.memory.monitorEditBuffVoice(nullptr, 3));
+    const QList<QByteArray> dump = sender.drain();
+    // The drum edit buffer: header 0E 2F 00, 79 block messages, footer 0F 2F 00.
+    ASSERT_EQ(dump.size(), 81);
+    EXPECT_EQ(addressOf(dump.first()), QByteArray::fromHex("0E2F00"));
+    EXPECT_EQ(addressOf(dump.last()), QByteArray::fromHex("0F2F00"));
+
+    receiver.memory.requestCurrentVoiceBulk(nullptr, -1);
+    ASSERT_EQ(receiver.port.sent.size(), 3);
+    for (const QByteArray& message : dump)
+        receiver.receive(message);
+    QString name;
+    for (int i = 0; i < 7; ++i)
+        name.append(QChar(receiver.memory.getValue(0x40, 0x00, i)));
+    EXPECT_EQ(name, "Big Kit");
+}

@@ -282,7 +282,8 @@ void CRemoteCtrlMng::drawValueLine(int window, QByteArray& line)
 {
     const WINDOW_INFO& w = m_def.windowList[window];
     if (w.pDispModeForm) {
-        for (const VARIA_STR_INFO& v : (m_nDispMode == 0 ? w.pDispModeForm->valueMode : w.pDispModeForm->nameMode).variables) {
+        // The values, also while the names are shown: a refreshed line 2 always shows values.
+        for (const VARIA_STR_INFO& v : w.pDispModeForm->valueMode.variables) {
             if (entryInBank(v.bank))
                 putAt(line, cellColumn(v.cell, 1, 0), entryText(v, v.textMode));
         }

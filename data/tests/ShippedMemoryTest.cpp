@@ -101,11 +101,15 @@ TEST(ShippedMemory, PartsShowWhatTheirVoiceHas)
 {
     Memory m;
     ASSERT_NE(m.memory.multiMap(), nullptr);
-    // The element parameters have no names while the part plays a drum kit.
+    // Selecting a kit of Drum User (7F 20) for part 3 copies the kit's voice type into the part,
+    // and the element parameters then have no names.
     QString name;
     ASSERT_TRUE(m.memory.getParamName(0x4A, 2, 0x05, &name));
     EXPECT_EQ(name, "Element 2 Pan");
-    ASSERT_TRUE(m.memory.setValue(0x47, 2, 0x01, 1, 0));
+    ASSERT_TRUE(m.memory.setValue(0x37, 2, 0x00, 0x7F, 0));
+    ASSERT_TRUE(m.memory.setValue(0x37, 2, 0x01, 0x20, 0));
+    ASSERT_TRUE(m.memory.setValue(0x37, 2, 0x02, 5, 0));
+    EXPECT_EQ(m.memory.getValue(0x47, 2, 0x01), 1);
     m.memory.getParamName(0x4A, 2, 0x05, &name);
     EXPECT_TRUE(name.isNull());
     // The foot switch's receive switch shows while the part's filter sustain has a style, which a

@@ -140,7 +140,7 @@ public:
     int setVoiceParam(short bank, short voice, const uchar* address, const uchar* data,
                       int dataLen);
     int storeVoiceParam(short bank, short voice, const uchar* address, const uchar* data,
-                        int dataLen, int* changed);
+                        int dataLen, int* changed) override;
     void mapDuplicateAddress(int midi, uchar* address, int len, int reverse) const;
     int isMemoryAddress(short bank, const uchar* address, int len) const override;
 

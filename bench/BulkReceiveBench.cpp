@@ -1,12 +1,23 @@
-// Checking and storing a whole multi dump as the device sends it (header, 23 data messages,
-// footer), against the time the same bytes take on a MIDI cable (31250 baud, 10 bits a byte).
-// The counter "wire_per_cpu" is how many times faster than the wire the engine is; the goal is
-// 10000 or more.
+// A whole multi dump as the device sends it (header, 23 data messages, footer), against the
+// time the same bytes take on a MIDI cable (31250 baud, 10 bits a byte); the counter
+// "wire_per_cpu" is how many times faster than the wire the work is (goal: 10000 or more).
+// (a) CheckAndStore: the engine's checks and storing, into a map that keeps plain buffers;
+// (b) IntoTheShippedMaps: the whole road of the editor, the memory object's MIDI input into the
+//     shipped multi map, ending the transfer as the editor does: the multi goes from its stored
+//     voice into the edit buffer, and copies, links and surface are refreshed.
 
 #include "BulkMapDouble.h"
 
 #include "devicesim/DefinitionProfile.h"
+#include "devicesim/SimulatedDevice.h"
 #include "model/CDataFolder.h"
+#include "model/CMapReaderFactory.h"
+#include "model/CPrmCtrl.h"
+#include "model/CSynthMemory.h"
+#include "model/IBulkEngine.h"
+#include "utilities/ScriptedPrompt.h"
+
+#include "FakeMemAPIServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,46 +30,82 @@ QString shipped(const QString& relative)
     return CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR/CALYX-VELAZN/" + relative);
 }
 
-void BM_ReceiveMultiDump(benchmark::State& state)
+devicesim::DeviceProfile shippedDevice()
 {
-    const QString multiMap = shipped("MECALYX-VELAZN.tpm");
-    devicesim::SimulatedDevice device(
-        devicesim::loadDefinitionProfile(multiMap, shipped("CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm")));
-    BoundBulk bound(multiMap);
-    BulkMapDouble& map = bound.map;
-    for (const devicesim::Block& b : device.memory().value(0).blocks)
-        map.blocks.append({b.address, QByteArray(b.data.size(), '\0')});
-    map.voices = {{map.blocks}};
-    map.templates = {0};
-    if (bound.bulk.load(multiMap) != 1) {
-        state.SkipWithError("the shipped multi map does not load");
-        return;
-    }
+    return devicesim::loadDefinitionProfile(shipped("MECALYX-VELAZN.tpm"), shipped("CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm"));
+}
 
-    // What the device sends for the multi request, recorded once.
+// What the device sends for the multi request, recorded once.
+std::vector<std::vector<uint8_t>> multiDump(devicesim::SimulatedDevice& device, size_t* wireBytes)
+{
     std::vector<std::vector<uint8_t>> dump;
     device.setSink([&](const QByteArray& m) { dump.emplace_back(m.begin(), m.end()); });
     const uint8_t request[] = {0xF0, 0x7D, 0x20, 0x5A, 0x0E, 0x7F, 0x00, 0xF7};
     device.receive(request, sizeof request);
     device.pump();
-    size_t wireBytes = 0;
+    *wireBytes = 0;
     for (const auto& m : dump)
-        wireBytes += m.size();
+        *wireBytes += m.size();
+    return dump;
+}
 
-    for (auto _ : state) {
-        bound.bulk.requestMultiBulk(-1);
-        for (const auto& m : dump)
-            bound.bulk.receive(m.data(), static_cast<int>(m.size()));
-        if (bound.bulk.engineState() != CBulk::Idle) {
-            state.SkipWithError("the dump was not taken");
-            return;
-        }
-    }
+void reportWireTime(benchmark::State& state, size_t wireBytes)
+{
     const double wireSeconds = double(wireBytes) * 10.0 / 31250.0;
     state.counters["wire_ms"] = wireSeconds * 1000.0;
     state.counters["wire_per_cpu"] = benchmark::Counter(wireSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void BM_CheckAndStore(benchmark::State& state)
+{
+    const QString multiMap = shipped("MECALYX-VELAZN.tpm");
+    devicesim::SimulatedDevice device(shippedDevice());
+    BoundBulk bound(multiMap);
+    for (const devicesim::Block& b : device.memory().value(0).blocks)
+        bound.map.blocks.append({b.address, QByteArray(b.data.size(), '\0')});
+    bound.map.voices = {{bound.map.blocks}};
+    bound.map.templates = {0};
+    if (bound.bulk.load(multiMap) != 1) {
+        state.SkipWithError("the shipped multi map does not load");
+        return;
+    }
+    size_t wireBytes = 0;
+    const auto dump = multiDump(device, &wireBytes);
+    for (auto _ : state) {
+        bound.bulk.requestMultiBulk(-1);
+        for (const auto& m : dump)
+            bound.bulk.receive(m.data(), static_cast<int>(m.size()));
+    }
+    if (bound.bulk.engineState() != CBulk::Idle)
+        state.SkipWithError("the dump was not taken");
+    reportWireTime(state, wireBytes);
+}
+
+void BM_IntoTheShippedMaps(benchmark::State& state)
+{
+    NS_Utilities::ScriptedPrompt prompt;
+    FakeMemAPIServer server;
+    CMapReaderFactory readers;
+    CSynthMemory memory(&server, &readers);
+    if (!memory.multiMap() || !memory.multiMap()->bulk()) {
+        state.SkipWithError("the shipped maps do not load");
+        return;
+    }
+    IBulkEngine* bulk = memory.multiMap()->bulk();
+
+    devicesim::SimulatedDevice device(shippedDevice());
+    size_t wireBytes = 0;
+    const auto dump = multiDump(device, &wireBytes);
+    for (auto _ : state) {
+        bulk->requestMultiBulk(-1);
+        // The host road leaves the F0 off.
+        for (const auto& m : dump)
+            memory.receiveSysEx(m.data() + 1, static_cast<int>(m.size()) - 1, true);
+    }
+    reportWireTime(state, wireBytes);
+}
+
 } // namespace
 
-BENCHMARK(BM_ReceiveMultiDump);
+BENCHMARK(BM_CheckAndStore);
+BENCHMARK(BM_IntoTheShippedMaps);

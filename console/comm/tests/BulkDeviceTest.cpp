@@ -155,3 +155,35 @@ TEST_F(BulkWithDevice, EachFaultOfTheDeviceReportsItsErrorAndStoresNothing)
         memory.stopBulkRequest();
     }
 }
+
+TEST_F(BulkWithDevice, TheEditBufferAndAStoredVoiceGoToTheDevicesEditBuffer)
+{
+    const auto editFrame = [this] {
+        for (const devicesim::Frame& f : device.memory())
+            if (f.header == QByteArray::fromHex("0e0f00"))
+                return f;
+        return devicesim::Frame{};
+    };
+    ASSERT_EQ(editFrame().blocks.size(), 8);
+
+    ASSERT_TRUE(memory.monitorEditBuffVoice(nullptr, 0));
+    while (memory.bulkTimer()) {
+    }
+    for (const devicesim::Block& b : editFrame().blocks)
+        EXPECT_EQ(b.data, element(memory.voiceMap(), b.address)) << b.address.toHex().constData();
+
+    // Voice 5 of Normal User 1, laid out block by block as the device's edit buffer takes it.
+    int size = 0;
+    unsigned char* stored = memory.voiceMap()->voiceMemory()->getVoiceData(0, 5, &size);
+    ASSERT_NE(stored, nullptr);
+    for (int i = 0; i < size; ++i)
+        stored[i] = static_cast<unsigned char>((i * 7 + 3) & 0x7F);
+    ASSERT_TRUE(memory.monitorVoice(0, 5, nullptr));
+    while (memory.bulkTimer()) {
+    }
+    QByteArray sent;
+    for (const devicesim::Block& b : editFrame().blocks)
+        sent += b.data;
+    EXPECT_EQ(sent, QByteArray(reinterpret_cast<const char*>(stored), size));
+    EXPECT_TRUE(device.refused().isEmpty());
+}

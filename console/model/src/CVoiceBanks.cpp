@@ -1,5 +1,6 @@
 #include "model/CVoiceBanks.h"
 
+#include "DefinitionReading.h"
 #include "model/CDataFolder.h"
 #include "model/CIniFileData.h"
 #include "model/CIniFileJob.h"
@@ -29,7 +30,9 @@ bool CVoiceBanks::load(CPrmCtrl* voiceMap, const QString& path)
     m_voiceMap = voiceMap;
     CIniFileJob ini(path);
     int count = 0;
-    if (!ini.isOpen() || !ini.setSection("VoiceSelectType0") || !ini.getInt("CategoryNum", &count))
+    // Missing rows are skipped, so a count far beyond any bank table would only spin.
+    if (!ini.isOpen() || !ini.setSection("VoiceSelectType0") || !ini.getInt("CategoryNum", &count)
+        || count > definition::kMaxListSize)
         return false;
     m_banks.clear();
     for (int i = 1; i <= count; ++i) {

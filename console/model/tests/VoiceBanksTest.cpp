@@ -75,6 +75,7 @@ TEST(VoiceBanksTest, AFailedLoadKeepsTheBanksItHad)
     } cases[] = {
         {"no-section", "[VoiceSelectType1]\nCategoryNum=1\n1=1,a,b,0,1,2\n"},
         {"no-count", "[VoiceSelectType0]\n1=1,a,b,0,1,2\n"},
+        {"huge-count", "[VoiceSelectType0]\nCategoryNum=2147483647\n1=1,a,b,0,1,2\n"},
     };
     CVoiceBanks banks;
     ASSERT_TRUE(banks.load(nullptr, writeDefinition(kParts)));

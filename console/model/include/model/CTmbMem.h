@@ -10,6 +10,7 @@
 #include <vector>
 
 class CEditorBlk;
+class CIniFileJob;
 class CMidiFormat;
 class CPrmCtrl;
 
@@ -184,9 +185,9 @@ public:
     int readPresets(const QString& path) override;
 
 private:
-    bool readBank(class CIniFileJob& ini, TMBMEM_INFO* bank, TMBMEM_MEM_INFO* memory);
-    bool readDuplicates(class CIniFileJob& ini);
-    bool readTemplates(class CIniFileJob& ini);
+    bool readBank(CIniFileJob& ini, TMBMEM_INFO* bank, TMBMEM_MEM_INFO* memory);
+    bool readDuplicates(CIniFileJob& ini);
+    bool readTemplates(CIniFileJob& ini);
     int initStoredVoices();
     void buildInitVoices();
     bool validVoice(int bank, int voice) const;

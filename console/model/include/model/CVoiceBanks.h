@@ -24,8 +24,8 @@ public:
     static QString defaultPath();
 
     // Keeps the voice map and reads the bank rows. False, with the list unchanged, when the file,
-    // the section or "CategoryNum" is missing; rows that are missing or hold fewer than six
-    // fields are skipped.
+    // the section or "CategoryNum" is missing or the count exceeds a list's size; rows that are
+    // missing or hold fewer than six fields are skipped.
     bool load(CPrmCtrl* voiceMap, const QString& path = defaultPath());
 
     int bankCount() const { return static_cast<int>(m_banks.size()); }

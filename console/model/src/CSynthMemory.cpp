@@ -333,6 +333,23 @@ bool CSynthMemory::bankSelect(int part, int* msb, int* lsb)
     return m_multi != nullptr;
 }
 
+bool CSynthMemory::partVoiceText(int part, int program, QString* out)
+{
+    int msb = 0, lsb = 0;
+    return bankSelect(part, &msb, &lsb) && m_banks->voiceNumberName(msb, lsb, program, out);
+}
+
+bool CSynthMemory::voiceText(int, int program, int msb, int lsb, QString* out)
+{
+    return m_banks->voiceNumberName(msb, lsb, program, out);
+}
+
+bool CSynthMemory::partVoiceName(int part, int program, QString* out)
+{
+    int msb = 0, lsb = 0;
+    return bankSelect(part, &msb, &lsb) && m_banks->voiceName(msb, lsb, program, out);
+}
+
 bool CSynthMemory::partBankName(int part, QString* out)
 {
     int msb = 0, lsb = 0, position = 0;

@@ -60,4 +60,20 @@ TEST_F(ShippedMapsWithReaders, AMultiRequestGoesOutThroughTheBulkEngine)
     memory.stopBulkRequest();
 }
 
+TEST_F(ShippedMapsWithReaders, APartsVoiceIsNamedByItsBankSelect)
+{
+    ASSERT_NE(memory.multiMap(), nullptr);
+    // Part 0 selects the first bank of parts.ini, a voice-library bank.
+    memory.setValue(0x37, 0x00, 0x00, 63, 0);
+    memory.setValue(0x37, 0x00, 0x01, 0, 0);
+    QString bank, text, name;
+    ASSERT_TRUE(memory.partBankName(0, &bank));
+    EXPECT_EQ(bank, "PRE1");
+    ASSERT_TRUE(memory.partVoiceText(0, 0, &text));
+    ASSERT_TRUE(memory.partVoiceName(0, 0, &name));
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(text.contains(name)) << qPrintable(text) << " / " << qPrintable(name);
+    EXPECT_FALSE(memory.voiceText(0, 0, 0x10, 0x10, &text)) << "no such bank";
+}
+
 } // namespace

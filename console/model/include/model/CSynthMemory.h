@@ -60,6 +60,9 @@ public:
     bool setParamValue(int hi, int mid, int lo, int value, int flags);
 
     // Banks and the voice library.
+    bool partVoiceText(int part, int program, QString* out);
+    bool voiceText(int ignored, int program, int msb, int lsb, QString* out);
+    bool partVoiceName(int part, int program, QString* out);
     bool partBankName(int part, QString* out);
     bool bankTableID(int part, int* out);
     bool shortBankName(int msb, int lsb, QString* out);

@@ -39,16 +39,15 @@ void CPrmCtrl::reset()
 {
     m_path.clear();
     m_kind = MultiMap;
-    // The device number is a setting of the connection, not of the document: a re-created map
-    // keeps the one the server gave it, or its messages would go to another device.
+    // The device number and the surface flags are settings of the connection, not of the
+    // document: a map re-created for a new document keeps what the server gave it, or its
+    // messages would go to another device and the surface would stop answering.
     const unsigned char device = m_settings.deviceNumber;
     m_settings = DeviceSettings();
     m_settings.deviceNumber = device;
     m_boardCheck = 0;
     m_relink = false;
     m_presetsStored = false;
-    m_remoteInUse = false;
-    m_remoteMode = false;
 }
 
 int CPrmCtrl::create(int kind)

@@ -275,12 +275,14 @@ TEST_F(MapTest, ValueTextsAndConversions)
 TEST_F(MapTest, NewDocumentRebuildsTheReadersOnce)
 {
     map->setDeviceNumber(5);
+    map->setRemoteInUse(true);
     map->setPartMute(0, true, false);
     ASSERT_EQ(map->create(CPrmCtrl::MultiMap, folder), 1);
     EXPECT_EQ(readers.remotes.size(), 1u) << "the surface manager and its connections stay";
     EXPECT_EQ(readers.remotes[0]->starts, 1);
     EXPECT_FALSE(map->isPartMuted(0)) << "a fresh block model";
     EXPECT_EQ(map->deviceSettings().deviceNumber, 5) << "the device number is kept";
+    EXPECT_TRUE(map->remoteInUse()) << "and so is the surface's state";
     // The copy rules and special groups were read once into new objects, not appended.
     selectUnknownBank(5);
     EXPECT_TRUE(map->refreshCopyParams());

@@ -2,6 +2,7 @@
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
 #include "model/IBulkEngine.h"
+#include "model/IPlugInBoards.h"
 
 #include "FakeMemAPIServer.h"
 #include "OwnerMapDouble.h"
@@ -74,6 +75,23 @@ TEST_F(ShippedMapsWithReaders, APartsVoiceIsNamedByItsBankSelect)
     EXPECT_FALSE(name.isEmpty());
     EXPECT_TRUE(text.contains(name)) << qPrintable(text) << " / " << qPrintable(name);
     EXPECT_FALSE(memory.voiceText(0, 0, 0x10, 0x10, &text)) << "no such bank";
+}
+
+TEST_F(ShippedMapsWithReaders, BoardNamesAreFoundByTheBoardTypeValue)
+{
+    ASSERT_NE(memory.multiMap(), nullptr);
+    IPlugInBoards* boards = memory.multiMap()->plugInBoards();
+    ASSERT_NE(boards, nullptr);
+    ASSERT_GT(boards->boardCount(), 0);
+    PLUGIN_BOARD_DATA first;
+    ASSERT_TRUE(boards->getBoardInfo(0, &first));
+    // The table after "PlugInBoardName" in the list: value 0 is no board, value k board k - 1.
+    int table = -1;
+    for (int t = 0; t < memory.multiMap()->getDispStyleTableCount() && table < 0; ++t)
+        if (memory.multiMap()->getStyleText(t, 0) == "No Board")
+            table = t;
+    ASSERT_GE(table, 0);
+    EXPECT_EQ(memory.multiMap()->getStyleText(table, 1), first.Name);
 }
 
 } // namespace

@@ -40,6 +40,43 @@ SimulatedDevice::SimulatedDevice(DeviceProfile profile)
 {
 }
 
+SimulatedDevice::~SimulatedDevice()
+{
+    stopPumping();
+}
+
+void SimulatedDevice::startPumping()
+{
+    QMutexLocker guard(&lock);
+    if (pumping)
+        return;
+    pumping = true;
+    pumper = std::thread([this] {
+        QMutexLocker held(&lock);
+        while (pumping) {
+            if (replies.empty()) {
+                queued.wait(&lock);
+                continue;
+            }
+            held.unlock();
+            pump();
+            held.relock();
+        }
+    });
+}
+
+void SimulatedDevice::stopPumping()
+{
+    {
+        QMutexLocker guard(&lock);
+        if (!pumping)
+            return;
+        pumping = false;
+        queued.wakeAll();
+    }
+    pumper.join();
+}
+
 void SimulatedDevice::setSink(Sink s)
 {
     QMutexLocker guard(&lock);
@@ -50,6 +87,13 @@ void SimulatedDevice::receive(const uint8_t* data, size_t length)
 {
     const QByteArray m(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
     QMutexLocker guard(&lock);
+    handle(m);
+    if (!replies.empty())
+        queued.wakeAll();
+}
+
+void SimulatedDevice::handle(const QByteArray& m)
+{
     if (m.size() < 2 || at(m, 0) != 0xF0 || at(m, m.size() - 1) != 0xF7) {
         refusedLog.append(m);
         return;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <initializer_list>
 
 using devicesim::DeviceProfile;
@@ -184,4 +186,24 @@ TEST(SimulatedDevice, StoresWhatItIsSentAndRefusesBadDumps)
     EXPECT_EQ(h.device.blockData(bytes({0x37, 0, 0})), bytes({5, 6, 0x44, 0x45, 9, 10}));
     h.send(bytes({0xF0, 0x7D, 0x13, 0x4C, 0x00, 0x37, 0x00, 0x05, 0x44, 0x45, 0xF7})); // runs past the block
     EXPECT_EQ(h.device.refused().size(), 6);
+}
+
+TEST(SimulatedDevice, ItsOwnThreadDeliversTheReplies)
+{
+    SimulatedDevice device{profile()};
+    std::promise<QList<QByteArray>> frame;
+    QList<QByteArray> got;
+    device.setSink([&](const QByteArray& m) {
+        got.append(m);
+        if (got.size() == 4)
+            frame.set_value(got);
+    });
+    device.startPumping();
+    const QByteArray request = bytes({0xF0, 0x7D, 0x13, 0x4C, 0x01, 0x0E, 0x7F, 0x00, 0xF7});
+    device.receive(reinterpret_cast<const uint8_t*>(request.constData()), static_cast<size_t>(request.size()));
+    auto done = frame.get_future();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(decode(done.get()[1]).data, bytes({1, 2, 3, 4}));
+    device.stopPumping();
+    EXPECT_EQ(device.pendingReplies(), 0u);
 }

@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <QWaitCondition>
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <thread>
 
 namespace devicesim {
 
@@ -33,6 +35,7 @@ public:
     explicit SimulatedDevice(DeviceProfile profile);
     SimulatedDevice(const SimulatedDevice&) = delete;
     SimulatedDevice& operator=(const SimulatedDevice&) = delete;
+    ~SimulatedDevice();
 
     // Where pump() delivers the replies: one complete message, F0 to F7, per call.
     void setSink(Sink sink);
@@ -45,6 +48,12 @@ public:
     // number delivered. Thread-safe; the sink runs without the device's lock.
     int pump(int limit = -1);
     size_t pendingReplies() const;
+
+    // A thread of the device's own that pumps every reply as soon as it is queued, as a port of
+    // the host program does; the sink then runs on that thread. Stopped by stopPumping() or the
+    // destructor.
+    void startPumping();
+    void stopPumping();
 
     // Misbehaviour applies to every reply from now on; `dataIndex` picks the data message of a
     // reply (0 = the first).
@@ -63,6 +72,7 @@ public:
     QList<QByteArray> refused() const;
 
 private:
+    void handle(const QByteArray& message);
     void answerIdentity();
     void answerRequest(const QByteArray& address, bool special);
     void storeDump(const QByteArray& message);
@@ -77,7 +87,10 @@ private:
     DeviceProfile profile;
     Sink sink;
     mutable QMutex lock;
+    QWaitCondition queued;
     std::deque<QByteArray> replies;
+    std::thread pumper;
+    bool pumping = false;
     Fault fault = Fault::None;
     int faultIndex = 0;
     int uploadFrame = -1; // frame named by the last header received, -1 none

@@ -23,9 +23,12 @@ using namespace mapfixture;
 class FakeLibraryFile : public ILibraryFile {
 public:
     FakeLibraryFile(int size, std::vector<QByteArray>* loads) : m_size(size), m_loads(loads) {}
-    bool open() override { return false; }
-    bool isLibraryOnly() const override { return false; }
-    bool hasMuteSolo() const override { return false; }
+    bool opens = false;
+    bool libraryOnly = false;
+    bool muteSolo = false;
+    bool open() override { return opens; }
+    bool isLibraryOnly() const override { return libraryOnly; }
+    bool hasMuteSolo() const override { return muteSolo; }
     bool save() override { return true; }
     bool openImport() override { return false; }
     int dataSize() const override { return m_size; }
@@ -170,6 +173,30 @@ TEST_F(SynthMemoryTest, ProjectStreamThatEndsAfterTheVoiceImage)
     EXPECT_EQ(voiceLoads.size(), 1u);
     EXPECT_TRUE(multiLoads.empty());
     EXPECT_EQ(readers.voiceMemories[0]->editBufferLoads.size(), reloads + 1) << "the edit buffer reloads";
+}
+
+TEST_F(SynthMemoryTest, OpeningADocumentRefreshesTheEditBufferSurfaceAndSwitches)
+{
+    struct Case {
+        bool opens, libraryOnly, muteSolo;
+        bool answer, muteKept;
+    };
+    for (const Case& c : {Case{true, false, false, true, false}, Case{true, false, true, true, true},
+                          Case{false, true, false, true, true}, Case{false, false, false, false, true}}) {
+        server.libraryFiles = [&](CPrmCtrl*, const QString&) -> std::unique_ptr<ILibraryFile> {
+            auto file = std::make_unique<FakeLibraryFile>(0, nullptr);
+            file->opens = c.opens;
+            file->libraryOnly = c.libraryOnly;
+            file->muteSolo = c.muteSolo;
+            return file;
+        };
+        memory->setValue(1, 2, 0, 1, 0);
+        const size_t updates = readers.remotes[0]->updates.size();
+        EXPECT_EQ(memory->fileOpen(QStringLiteral("song.prx")), c.answer);
+        EXPECT_EQ(memory->getValue(1, 2, 0) == 1, c.muteKept);
+        EXPECT_EQ(readers.remotes[0]->updates.size(), updates + (c.answer ? 1 : 0));
+        memory->setValue(1, 2, 0, 0, 0);
+    }
 }
 
 class RecordingHost : public IHostProperties {

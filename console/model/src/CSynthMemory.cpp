@@ -297,6 +297,11 @@ int CSynthMemory::getNthAddress(int block, int n, unsigned char out[3])
     return m_multi ? m_multi->getEntryAddress(block, n, out) : 0;
 }
 
+int CSynthMemory::getByte(const unsigned char* data, int size, int pos)
+{
+    return data && pos >= 0 && pos < size ? data[pos] : 0;
+}
+
 bool CSynthMemory::setValue(int hi, int mid, int lo, int value, int flags)
 {
     if (!m_multi)

@@ -54,6 +54,8 @@ public:
     int getBlockAlertInfo(int block, int* flags, unsigned char** table);
     int getBlockAddressCount(int block);
     int getNthAddress(int block, int n, unsigned char out[3]);
+    // data[pos]; 0 for a position outside the size bytes of data.
+    static int getByte(const unsigned char* data, int size, int pos);
 
     // Parameter writes.
     bool setValue(int hi, int mid, int lo, int value, int flags);

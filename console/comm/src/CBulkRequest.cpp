@@ -15,7 +15,8 @@ constexpr qint64 kProgressIntervalMs = 500;
 constexpr int kMaxDumpEnd = 32767;
 // The special request form replaces the first address byte and carries one data byte.
 constexpr uint8_t kSpecialRequestByte = 0x12;
-// The multi is kept as voice 0 of bank 0; voices of banks from 15 on are edit-buffer voices.
+// A completed frame of a bank numbered from 15 on is loaded into the edit buffer at once (a
+// device convention kept as it is; in the shipped set those are the GM and drum preset banks).
 constexpr int kFirstEditBufferBank = 15;
 constexpr int kCurrentVoiceRequestMidi = 0;
 

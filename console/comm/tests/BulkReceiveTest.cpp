@@ -299,3 +299,29 @@ TEST(BulkReceive, CurrentVoiceTakesTheFirstEditBufferThatAnswers)
         }
     }
 }
+
+TEST(BulkReceive, PresetVoicesAreSavedWhenTheirTransferEnds)
+{
+    BoundBulk bound(QStringLiteral(VELA_COMM_FIXTURES "/definitions.tpm"));
+    devicesim::SimulatedDevice device(multiDevice(multiBlocks(11)));
+    devicesim::DevicePort port(device);
+    bound.map.port = &port;
+    for (int low = 0; low < 4; ++low)
+        bound.map.blocks.append({bytes({0x40, 0, low}), bytes({0, 0})});
+    ASSERT_EQ(bound.bulk.load(QStringLiteral(VELA_COMM_FIXTURES "/definitions.tpm")), 1);
+    device.setSink([&](const QByteArray& m) {
+        bound.bulk.receive(reinterpret_cast<const uint8_t*>(m.constData()), static_cast<int>(m.size()));
+    });
+    QObject::connect(&bound.bulk, &CBulk::bulkRcvProgressChanged,
+                     [&](int p) { bound.map.calls << QStringLiteral("progress %1").arg(p); });
+
+    bound.bulk.requestPresetVoiceBulk(0, -1);
+    EXPECT_EQ(bound.bulk.engineState(), CBulk::ReceivingPresets);
+    device.pump();
+    EXPECT_EQ(device.requests().size(), 4);
+    EXPECT_EQ(bound.map.calls, QStringList({"presets", "progress 100"}));
+    for (int low = 0; low < 4; ++low)
+        EXPECT_EQ(bound.map.blocks[low].data, device.blockData(bytes({0x40, 0, low})));
+    bound.bulk.requestPresetVoiceBulk(1, -1); // no such list: nothing starts
+    EXPECT_EQ(bound.bulk.engineState(), CBulk::Idle);
+}

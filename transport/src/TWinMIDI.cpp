@@ -41,9 +41,25 @@ QUuid firstWithNumber(const TSystemMIDIMap& ports, int port)
     return QUuid();
 }
 
-std::unique_ptr<char[]> zeroedBuffer()
+// Gives each header its own zeroed buffer of kBufferSize bytes; false at the first that cannot be
+// had.
+template <std::size_t Count>
+bool attachBuffers(std::array<MIDIHDR, Count>& headers, std::array<std::unique_ptr<char[]>, Count>& buffers)
 {
-    return std::unique_ptr<char[]>(new (std::nothrow) char[TWinMIDI::kBufferSize]());
+    for (std::size_t i = 0; i < Count; ++i) {
+        if (!(buffers[i] = std::unique_ptr<char[]>(new (std::nothrow) char[TWinMIDI::kBufferSize]())))
+            return false;
+        headers[i].lpData = buffers[i].get();
+        headers[i].dwBufferLength = TWinMIDI::kBufferSize;
+    }
+    return true;
+}
+
+// An unprepared header is free for the next long message.
+void releaseOutputHeader(HMIDIOUT output, MIDIHDR& header)
+{
+    midiOutUnprepareHeader(output, &header, sizeof header);
+    header.dwFlags = 0;
 }
 
 } // namespace
@@ -65,19 +81,8 @@ TWinMIDI::TWinMIDI(IMIDIPortAccessor* accessor, OutputWait wait)
     state_->outputWait = std::move(wait);
     // Input buffers first, then output buffers; the first failed allocation ends the setup and
     // leaves a transport that opens nothing.
-    for (int i = 0; i < kInputBuffers; ++i) {
-        if (!(state_->inputBuffers[i] = zeroedBuffer()))
-            return;
-        state_->inputHeaders[i].lpData = state_->inputBuffers[i].get();
-        state_->inputHeaders[i].dwBufferLength = kBufferSize;
-    }
-    for (int i = 0; i < kOutputBuffers; ++i) {
-        if (!(state_->outputBuffers[i] = zeroedBuffer()))
-            return;
-        state_->outputHeaders[i].lpData = state_->outputBuffers[i].get();
-        state_->outputHeaders[i].dwBufferLength = kBufferSize;
-    }
-    state_->ready = true;
+    state_->ready = attachBuffers(state_->inputHeaders, state_->inputBuffers)
+                    && attachBuffers(state_->outputHeaders, state_->outputBuffers);
 }
 
 TWinMIDI::~TWinMIDI()
@@ -194,10 +199,8 @@ int TWinMIDI::closeOutput()
         return -1;
     state_->outputClosing = true;
     midiOutReset(handle);
-    for (MIDIHDR& header : state_->outputHeaders) {
-        midiOutUnprepareHeader(handle, &header, sizeof header);
-        header.dwFlags = 0;
-    }
+    for (MIDIHDR& header : state_->outputHeaders)
+        releaseOutputHeader(handle, header);
     midiOutClose(handle);
     state_->output = nullptr;
     state_->outputClosing = false;
@@ -213,8 +216,7 @@ MIDIHDR* TWinMIDI::freeOutputHeader()
             if (flags == 0)
                 return &header;
             if (flags & MHDR_DONE) {
-                midiOutUnprepareHeader(state_->output, &header, sizeof header);
-                header.dwFlags = 0;
+                releaseOutputHeader(state_->output, header);
                 header.dwBufferLength = 0;
                 return &header;
             }
@@ -254,8 +256,7 @@ bool TWinMIDI::outputData(int length, const void* data)
     }
     if (midiOutLongMsg(state_->output, header, sizeof *header) != MMSYSERR_NOERROR) {
         // A refused message must not keep its buffer: it becomes free again at once.
-        midiOutUnprepareHeader(state_->output, header, sizeof *header);
-        header->dwFlags = 0;
+        releaseOutputHeader(state_->output, *header);
         return false;
     }
     return true;

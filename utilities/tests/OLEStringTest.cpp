@@ -1,12 +1,10 @@
 #include "utilities/OLEString.h"
 
-#include "com/ClassRegistry.h"
-#include "com/Interlocked.h"
+#include "CountedClass.h"
 #include "com/TaskMemory.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 
 namespace {
@@ -57,61 +55,9 @@ const CLSID kUnknownClass = {0x0A1B2C3D, 0x1111, 0x2222, {1, 1, 1, 1, 1, 1, 1, 1
 const IID kWidgetIid = {0x5E6F7A8B, 0x3333, 0x4444, {2, 3, 4, 5, 6, 7, 8, 9}};
 const IID kOtherIid = {0x5E6F7A8B, 0x3333, 0x4444, {0, 0, 0, 0, 0, 0, 0, 1}};
 
-class Widget final : public IUnknown {
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == kWidgetIid) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return InterlockedIncrement(&refs); }
-    ULONG Release() override
-    {
-        const LONG left = InterlockedDecrement(&refs);
-        if (!left)
-            delete this;
-        return left;
-    }
-
-private:
-    ~Widget() = default;
-    std::atomic<LONG> refs{0};
-};
-
-class WidgetFactory final : public IClassFactory {
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override
-    {
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* widget = new Widget;
-        widget->AddRef();
-        const HRESULT hr = widget->QueryInterface(iid, object);
-        widget->Release();
-        return hr;
-    }
-    HRESULT LockServer(BOOL) override { return S_OK; }
-};
-
 TEST(CreateIUnknown, CreatesRegisteredClassesAndAnswersNullOnEveryFailure)
 {
-    WidgetFactory factory;
+    CountedObjectFactory factory(kWidgetIid);
     DWORD cookie = 0;
     ASSERT_EQ(CoRegisterClassObject(kWidgetClass, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
 

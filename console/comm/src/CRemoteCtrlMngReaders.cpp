@@ -58,14 +58,17 @@ public:
 
     bool open() const { return m_job.isOpen(); }
 
-    bool select(const QString& section, const QString& after = {})
+    // Selects a section without a box when it is missing.
+    bool find(const QString& section, const QString& after = {})
     {
         m_section = section;
         const QByteArray s = section.toLatin1();
         const QByteArray a = after.toLatin1();
-        if (m_job.setSection(s.constData(), after.isEmpty() ? nullptr : a.constData()))
-            return true;
-        return fail(fmt(kSectionNotFound, section));
+        return m_job.setSection(s.constData(), after.isEmpty() ? nullptr : a.constData());
+    }
+    bool select(const QString& section, const QString& after = {})
+    {
+        return find(section, after) || fail(fmt(kSectionNotFound, section));
     }
     bool has(const QString& key, int index = -1)
     {
@@ -110,6 +113,24 @@ public:
         }
         return true;
     }
+    // A list section read whole: its "Size", then its rows as eachRow hands them.
+    template <typename Take>
+    bool eachListRow(const QString& section, Take take)
+    {
+        int n = 0;
+        return list(section, &n) && eachRow(n, take);
+    }
+    // The one row of the selected section, whose "Size" must be 1.
+    bool singleRow(QByteArray* value)
+    {
+        int n = 0;
+        if (!number("Size", &n))
+            return false;
+        if (n != 1)
+            return fail(fmt(kMustBeOne, QStringLiteral("Size"), n, m_section));
+        return row("Size", 0, value);
+    }
+    bool badValue(int row) { return fail(fmt(kValueNotRight, m_section, QStringLiteral("Size"), row)); }
     bool fail(const QString& message)
     {
         m_error(message);
@@ -149,6 +170,16 @@ bool parseRoute(const QByteArray& text, bool spaceSeparates, Route* route)
 void CRemoteCtrlMng::ShowError(const QString& caption, const QString& text)
 {
     m_pendingBoxes.append({caption, text});
+}
+
+std::function<void(const QString&)> CRemoteCtrlMng::errorBox()
+{
+    return [this](const QString& message) { ShowError(message); };
+}
+
+int CRemoteCtrlMng::addressLengthOf(int midiFormat) const
+{
+    return m_pOwner ? m_pOwner->addressLength(midiFormat) : 3;
 }
 
 void CRemoteCtrlMng::showPendingBoxes()
@@ -215,15 +246,13 @@ bool CRemoteCtrlMng::MakeList(const QString& folder)
 
 bool CRemoteCtrlMng::CheckSupport(const QString& file, const QString& surfaceName)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     if (!ini.open())
         return false;
-    CIniFileJob probe(file);
-    if (!probe.setSection("Support")) {
+    if (!ini.find("Support")) {
         ShowError(fmt("A section was not found... : [%s]\n", QStringLiteral("Support")));
         return false;
     }
-    ini.select("Support");
     QByteArray v;
     if (!ini.get("Size", &v)) {
         ShowError(fmt("Keyword \"%s\" was not found...\nSECTION [%s]", QStringLiteral("Size"), QStringLiteral("Support")));
@@ -246,7 +275,7 @@ bool CRemoteCtrlMng::CheckSupport(const QString& file, const QString& surfaceNam
 
 bool CRemoteCtrlMng::ReadInitItem(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     m_def.initMessages.clear();
     if (!ini.select("InitItem"))
         return false;
@@ -254,10 +283,7 @@ bool CRemoteCtrlMng::ReadInitItem(const QString& file)
     QByteArray listName;
     if (!ini.get(key, &listName))
         return ini.fail(fmt(kKeyNotFound, key, ini.section()));
-    int n = 0;
-    if (!ini.list(QString::fromLatin1(listName), &n))
-        return false;
-    return ini.eachRow(n, [&](int, const QByteArray& row) {
+    return ini.eachListRow(QString::fromLatin1(listName), [&](int, const QByteArray& row) {
         m_def.initMessages.push_back(row);
         return true;
     });
@@ -266,7 +292,7 @@ bool CRemoteCtrlMng::ReadInitItem(const QString& file)
 bool CRemoteCtrlMng::readIdList(const QString& file, const char* section, const char* what, int count,
                                 const std::function<void(int, int)>& store)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     int n = 0;
     if (!ini.list(section, &n))
         return false;
@@ -305,7 +331,7 @@ bool CRemoteCtrlMng::ReadEncoderIDList(const QString& file)
 
 bool CRemoteCtrlMng::readPositive(const QString& file, const char* section, const char* key, int* out, int fallback)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     int n = 0;
     *out = fallback;
     if (!ini.select(section) || !ini.number(key, &n))
@@ -323,12 +349,9 @@ bool CRemoteCtrlMng::ReadBankGroup(const QString& file)
 
 bool CRemoteCtrlMng::ReadLcdAddrStruct(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
-    int n = 0;
-    if (!ini.list("LcdAddrStruct", &n))
-        return false;
+    Ini ini(file, errorBox());
     m_def.lcdAddrList.clear();
-    return ini.eachRow(n, [&](int i, const QByteArray& row) {
+    return ini.eachListRow("LcdAddrStruct", [&](int i, const QByteArray& row) {
         const QList<QByteArray> c = splitColumns(row, kRowDelims);
         const int upper = c.size() > 0 ? toHex(c[0].trimmed()) : -1;
         const int lower = c.size() > 1 ? toHex(c[1].trimmed()) : -1;
@@ -336,7 +359,7 @@ bool CRemoteCtrlMng::ReadLcdAddrStruct(const QString& file)
         // every address must stay a data byte.
         const int least = i == 0 ? 0 : 1;
         if (upper < least || upper > 0x7F || lower < least || lower > 0x7F)
-            return ini.fail(fmt(kValueNotRight, ini.section(), QStringLiteral("Size"), i));
+            return ini.badValue(i);
         m_def.lcdAddrList.push_back({std::uint8_t(upper), std::uint8_t(lower), 0, 0});
         return true;
     });
@@ -344,12 +367,9 @@ bool CRemoteCtrlMng::ReadLcdAddrStruct(const QString& file)
 
 bool CRemoteCtrlMng::ReadWindowFormat(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
-    int n = 0;
-    if (!ini.list("WindowFormat", &n))
-        return false;
+    Ini ini(file, errorBox());
     m_def.windFormList.clear();
-    return ini.eachRow(n, [&](int, const QByteArray& row) {
+    return ini.eachListRow("WindowFormat", [&](int, const QByteArray& row) {
         WIND_FORM_INFO f;
         f.type = toDecimal(row.trimmed());
         m_def.windFormList.push_back(f);
@@ -359,29 +379,17 @@ bool CRemoteCtrlMng::ReadWindowFormat(const QString& file)
 
 bool CRemoteCtrlMng::ReadFaderMasterValueDisplay(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     m_def.masterFaderAddr.clear();
+    m_def.masterMidiFormat = 0;
     int midi = 0;
-    int n = 0;
-    if (!ini.select("FaderMasterValueDisplay") || !ini.number("MidiFormat", &midi) || !ini.number("Size", &n)) {
-        m_def.masterMidiFormat = 0;
-        return false;
-    }
-    if (n != 1) {
-        m_def.masterMidiFormat = 0;
-        return ini.fail(fmt(kMustBeOne, QStringLiteral("Size"), n, ini.section()));
-    }
     QByteArray row;
-    QByteArray address;
-    if (!ini.row("Size", 0, &row)) {
-        m_def.masterMidiFormat = 0;
+    if (!ini.select("FaderMasterValueDisplay") || !ini.number("MidiFormat", &midi) || !ini.singleRow(&row))
         return false;
-    }
-    const int len = m_pOwner ? m_pOwner->addressLength(midi) : 3;
-    if (len < 1 || !hexBytes(row.trimmed(), len, &address)) {
-        m_def.masterMidiFormat = 0;
-        return ini.fail(fmt(kValueNotRight, ini.section(), QStringLiteral("Size"), 0));
-    }
+    const int len = addressLengthOf(midi);
+    QByteArray address;
+    if (len < 1 || !hexBytes(row.trimmed(), len, &address))
+        return ini.badValue(0);
     m_def.masterMidiFormat = std::uint16_t(midi);
     m_def.masterFaderAddr = address;
     return true;
@@ -389,16 +397,13 @@ bool CRemoteCtrlMng::ReadFaderMasterValueDisplay(const QString& file)
 
 bool CRemoteCtrlMng::ReadWindowList(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
-    int n = 0;
-    if (!ini.list("WindowList", &n))
-        return false;
+    Ini ini(file, errorBox());
     m_def.windowList.clear();
-    return ini.eachRow(n, [&](int i, const QByteArray& row) {
+    return ini.eachListRow("WindowList", [&](int i, const QByteArray& row) {
         const QList<QByteArray> c = splitColumns(row, kWideDelims);
         const int format = c.isEmpty() ? -1 : toDecimal(c[0]);
         if (c.size() < 2 || format < 0 || format >= int(m_def.windFormList.size()))
-            return ini.fail(fmt(kValueNotRight, ini.section(), QStringLiteral("Size"), i));
+            return ini.badValue(i);
         WINDOW_INFO w;
         w.name = QString::fromLatin1(c[1]);
         w.type = m_def.windFormList[format].type;
@@ -421,7 +426,7 @@ int CRemoteCtrlMng::BuildWindowTree(const QString& file, const QString& section,
         ShowError(fmt(kSectionNotFound, section));
         return -1;
     }
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     if (!ini.select(section))
         return -1;
     int n = 0;
@@ -473,9 +478,9 @@ int CRemoteCtrlMng::BuildWindowTree(const QString& file, const QString& section,
             entry.windowIndex = childWindow;
         } else {
             entry.children = grandChildren;
-            Ini shift(file, [](const QString&) {});
+            Ini shift(file, errorBox());
             QByteArray v;
-            if (shift.select(child) && shift.get("DispShiftNum", &v))
+            if (shift.find(child) && shift.get("DispShiftNum", &v))
                 entry.dispShiftNum = toDecimal(v.trimmed());
         }
         children->push_back(entry);
@@ -485,12 +490,9 @@ int CRemoteCtrlMng::BuildWindowTree(const QString& file, const QString& section,
 
 bool CRemoteCtrlMng::ReadWindowTreeList(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
-    int n = 0;
-    if (!ini.list("WindowTreeList", &n))
-        return false;
+    Ini ini(file, errorBox());
     m_def.topTreeList.clear();
-    return ini.eachRow(n, [&](int i, const QByteArray& row) {
+    return ini.eachListRow("WindowTreeList", [&](int i, const QByteArray& row) {
         const QList<QByteArray> c = splitColumns(row, kWideDelims);
         const auto column = [&](int k, int absent) { return k < c.size() ? toDecimal(c[k]) : absent; };
         const QString section = c.size() > 1 ? QString::fromLatin1(c[1]) : QString();
@@ -508,7 +510,7 @@ bool CRemoteCtrlMng::ReadWindowTreeList(const QString& file)
         top.name = section;
         // The tree's route is remembered in this row of [WindowFormat].
         if (top.formatRow < 0 || top.formatRow >= int(m_def.windFormList.size()))
-            return ini.fail(fmt(kValueNotRight, ini.section(), QStringLiteral("Size"), i));
+            return ini.badValue(i);
         m_def.topTreeList.push_back(top);
         return true;
     });
@@ -565,32 +567,29 @@ bool readWindowHead(Ini& ini, const QString& name, Form* form)
 
 bool CRemoteCtrlMng::ReadDispModeWindowFormat(const QString& file, WINDOW_INFO& window)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     auto form = std::make_shared<DISP_MODE_WIND_FORM>();
     if (!readWindowHead(ini, window.name, form.get()))
         return false;
     const int midi = form->midiFormat;
-    const int len = m_pOwner ? m_pOwner->addressLength(midi) : 3;
+    const int len = addressLengthOf(midi);
     for (const char* sub : {"DispModeValue", "DispModeName"}) {
         const QString subName = QString::fromLatin1(sub);
         DISP_MODE_STR_LIST& list = subName == "DispModeValue" ? form->valueMode : form->nameMode;
-        Ini part(file, [this](const QString& m) { ShowError(m); });
-        CIniFileJob probe(file);
-        if (!probe.setSection(sub, window.name.toLatin1().constData()))
+        if (!ini.find(subName, window.name))
             return ini.fail(fmt(kKeyNotFound, subName, window.name));
-        part.select(subName, window.name);
         int nc = 0;
         int nv = 0;
         QByteArray v;
         for (auto [key, out] : {std::pair{"ConstantSize", &nc}, std::pair{"VariableSize", &nv}}) {
-            if (!part.get(key, &v))
+            if (!ini.get(key, &v))
                 return ini.fail(QString::asprintf("Keyword \"%s\" is not found...\nSECTION [%s] - SUB SECTION [%s]", key,
                                                   window.name.toLatin1().constData(), sub));
             *out = toDecimal(v.trimmed());
         }
         const char* const rowMissing = "This number is not found...\n SECTION [%s] - SUB SECTION [%s] - ITEM [%s] - NUMBER [%d]";
         for (int i = 0; i < nc; ++i) {
-            if (!part.get(QString::number(i), &v, -1))
+            if (!ini.get(QString::number(i), &v, -1))
                 return ini.fail(QString::asprintf(rowMissing, window.name.toLatin1().constData(), sub, "ConstantSize", i));
             const QList<QByteArray> c = splitColumns(v, kRowDelims);
             if (c.size() < 3)
@@ -598,7 +597,7 @@ bool CRemoteCtrlMng::ReadDispModeWindowFormat(const QString& file, WINDOW_INFO& 
             list.constants.push_back({toDecimal(c[0]), toDecimal(c[1]), c[2].left(kLineLength)});
         }
         for (int i = 0; i < nv; ++i) {
-            if (!part.get(QString::number(i), &v, 1))
+            if (!ini.get(QString::number(i), &v, 1))
                 return ini.fail(QString::asprintf(rowMissing, window.name.toLatin1().constData(), sub, "VariableSize", i));
             const QList<QByteArray> c = splitColumns(v, kRowDelims);
             VARIA_STR_INFO entry;
@@ -616,7 +615,7 @@ bool CRemoteCtrlMng::ReadDispModeWindowFormat(const QString& file, WINDOW_INFO& 
 
 bool CRemoteCtrlMng::ReadParamWindowFormat(const QString& file, WINDOW_INFO& window)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     auto form = std::make_shared<PARAM_WIND_FORM>();
     if (!readWindowHead(ini, window.name, form.get()))
         return false;
@@ -630,7 +629,7 @@ bool CRemoteCtrlMng::ReadParamWindowFormat(const QString& file, WINDOW_INFO& win
     int np = 0;
     if (!ini.number("ParamSize", &np))
         return false;
-    const int len = m_pOwner ? m_pOwner->addressLength(midi) : 3;
+    const int len = addressLengthOf(midi);
     for (int i = 0; i < np; ++i) {
         QByteArray row;
         if (!ini.row("ParamSize", i, &row))
@@ -659,31 +658,25 @@ bool CRemoteCtrlMng::ReadWindowFormats(const QString& file)
 
 bool CRemoteCtrlMng::ReadFaderValueDisplay(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     int midi = 0;
     int n = 0;
     m_def.faderAddrList.clear();
-    if (!ini.select("FaderValueDisplay") || !ini.number("MidiFormat", &midi) || !ini.number("Size", &n)) {
-        m_def.faderMidiFormat = 0;
+    m_def.faderMidiFormat = 0;
+    if (!ini.select("FaderValueDisplay") || !ini.number("MidiFormat", &midi) || !ini.number("Size", &n))
         return false;
-    }
-    const int len = m_pOwner ? m_pOwner->addressLength(midi) : 3;
-    m_def.faderMidiFormat = std::uint16_t(midi);
-    for (int i = 0; i < n; ++i) {
-        QByteArray row;
-        if (!ini.row("Size", i, &row)) {
-            m_def.faderMidiFormat = 0;
-            return false;
-        }
+    const int len = addressLengthOf(midi);
+    const bool read = ini.eachRow(n, [&](int i, const QByteArray& row) {
         const QList<QByteArray> c = splitColumns(row, kWideDelims);
         FADER_ADDR_INFO f;
-        if (c.size() < 2 || len < 1 || !hexBytes(c[0], len, &f.addrBank0) || !hexBytes(c[1], len, &f.addrBank1)) {
-            m_def.faderMidiFormat = 0;
-            return ini.fail(fmt(kValueNotRight, ini.section(), QStringLiteral("Size"), i));
-        }
+        if (c.size() < 2 || len < 1 || !hexBytes(c[0], len, &f.addrBank0) || !hexBytes(c[1], len, &f.addrBank1))
+            return ini.badValue(i);
         m_def.faderAddrList.push_back(f);
-    }
-    return true;
+        return true;
+    });
+    if (read)
+        m_def.faderMidiFormat = std::uint16_t(midi);
+    return read;
 }
 
 bool CRemoteCtrlMng::ReadDisplayTime(const QString& file)
@@ -693,12 +686,9 @@ bool CRemoteCtrlMng::ReadDisplayTime(const QString& file)
 
 bool CRemoteCtrlMng::ReadKeyOnJump(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
-    int n = 0;
-    if (!ini.list("KeyOnJump", &n))
-        return false;
+    Ini ini(file, errorBox());
     m_def.keyOnJumpList.clear();
-    return ini.eachRow(n, [&](int i, const QByteArray& row) {
+    return ini.eachListRow("KeyOnJump", [&](int i, const QByteArray& row) {
         // "%d,%d,%d,%s": the route runs to the first white space.
         const QList<QByteArray> c = splitColumns(row, ",");
         KEY_ON_JUMP_INFO jump;
@@ -707,7 +697,7 @@ bool CRemoteCtrlMng::ReadKeyOnJump(const QString& file)
         if (space >= 0)
             route.truncate(space);
         if (c.size() < 4 || !parseRoute(route, false, &jump.route))
-            return ini.fail(fmt(kValueNotRight, ini.section(), QStringLiteral("Size"), i));
+            return ini.badValue(i);
         jump.pageCondition = toDecimal(c[0]);
         jump.key = toDecimal(c[1]);
         jump.modKey = toDecimal(c[2]);
@@ -718,12 +708,9 @@ bool CRemoteCtrlMng::ReadKeyOnJump(const QString& file)
 
 bool CRemoteCtrlMng::ReadKnobCombination(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
-    int n = 0;
-    if (!ini.list("KnobCombination", &n))
-        return false;
+    Ini ini(file, errorBox());
     m_def.knobCombList.clear();
-    return ini.eachRow(n, [&](int, const QByteArray& row) {
+    return ini.eachListRow("KnobCombination", [&](int, const QByteArray& row) {
         const QList<QByteArray> c = splitColumns(row, ",");
         m_def.knobCombList.push_back({toDecimal(c.value(0)), toDecimal(c.value(1))});
         return true;
@@ -732,15 +719,10 @@ bool CRemoteCtrlMng::ReadKnobCombination(const QString& file)
 
 bool CRemoteCtrlMng::ReadInvalidChar(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     m_def.invalidChar = ' ';
-    int n = 0;
-    if (!ini.select("InvalidChar") || !ini.number("Size", &n))
-        return false;
-    if (n != 1)
-        return ini.fail(fmt(kMustBeOne, QStringLiteral("Size"), n, ini.section()));
     QByteArray row;
-    if (!ini.row("Size", 0, &row))
+    if (!ini.select("InvalidChar") || !ini.singleRow(&row))
         return false;
     const QList<QByteArray> c = splitColumns(row, kWideDelims);
     const int type = c.isEmpty() ? 0 : toDecimal(c[0]);
@@ -763,25 +745,20 @@ bool CRemoteCtrlMng::ReadInvalidChar(const QString& file)
 
 bool CRemoteCtrlMng::ReadInitDispWindowTree(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
-    int n = 0;
-    if (!ini.select("InitDispWindowTree") || !ini.number("Size", &n))
-        return false;
-    if (n != 1)
-        return ini.fail(fmt(kMustBeOne, QStringLiteral("Size"), n, ini.section()));
+    Ini ini(file, errorBox());
     QByteArray row;
-    if (!ini.row("Size", 0, &row))
+    if (!ini.select("InitDispWindowTree") || !ini.singleRow(&row))
         return false;
     Route route{};
     if (!parseRoute(row.trimmed(), true, &route))
-        return ini.fail(fmt(kValueNotRight, ini.section(), QStringLiteral("Size"), 0));
+        return ini.badValue(0);
     m_def.initTreeRoute = route;
     return true;
 }
 
 bool CRemoteCtrlMng::ReadDispStyle(const QString& file, DISP_STYLE_INFO* style)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     int paramSize = 0;
     int n = 0;
     if (!ini.select(style->name) || !ini.number("ParamSize", &paramSize))
@@ -800,7 +777,7 @@ bool CRemoteCtrlMng::ReadDispStyle(const QString& file, DISP_STYLE_INFO* style)
 
 bool CRemoteCtrlMng::ReadDispStyleList(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
+    Ini ini(file, errorBox());
     int n = 0;
     if (!ini.select("DispStyleList") || !ini.number("Size", &n))
         return false;
@@ -818,19 +795,16 @@ bool CRemoteCtrlMng::ReadDispStyleList(const QString& file)
 
 bool CRemoteCtrlMng::ReadBitMaskPattern(const QString& file)
 {
-    Ini ini(file, [this](const QString& m) { ShowError(m); });
-    int n = 0;
-    if (!ini.list("BitMaskPattern", &n))
-        return false;
+    Ini ini(file, errorBox());
     m_def.bitMaskList.clear();
-    return ini.eachRow(n, [&](int i, const QByteArray& row) {
+    return ini.eachListRow("BitMaskPattern", [&](int i, const QByteArray& row) {
         const QList<QByteArray> c = splitColumns(row, kRowDelims);
         BIT_MASK mask;
         const int count = toDecimal(c.value(0));
         const QByteArray hex = c.value(1).trimmed();
         // The mask is also kept as one number, so it holds at most four bytes.
         if (count < 1 || count > 4 || hex.size() != 2 * count || !hexBytes(hex, count, &mask.bytes))
-            return ini.fail(fmt(kValueNotRight, QStringLiteral("BitMaskPattern"), QStringLiteral("Size"), i));
+            return ini.badValue(i);
         mask.mask = std::uint32_t(bytesValue(mask.bytes));
         m_def.bitMaskList.push_back(mask);
         return true;

@@ -174,32 +174,47 @@ void FakeMulti::setValue(const QByteArray& address, int value)
         p->current = QByteArray(1, char(value));
 }
 
-bool FakeMulti::paramInfo(int midi, const QByteArray& address, RemoteParamInfo* info) const
+const FakeMulti::Param* FakeMulti::known(int midi, const QByteArray& address) const
 {
     auto it = m_params.find(address);
-    if (midi != 0 || it == m_params.end())
+    return midi != 0 || it == m_params.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// The address `offset` bytes further in the parameter's block.
+QByteArray shifted(QByteArray address, int offset)
+{
+    address[2] = char(std::uint8_t(address[2]) + offset);
+    return address;
+}
+
+} // namespace
+
+bool FakeMulti::paramInfo(int midi, const QByteArray& address, RemoteParamInfo* info) const
+{
+    const Param* p = known(midi, address);
+    if (!p)
         return false;
-    info->size = it->second.size;
-    info->dispStyle = it->second.dispStyle;
-    info->name = it->second.name;
+    info->size = p->size;
+    info->dispStyle = p->dispStyle;
+    info->name = p->name;
     return true;
 }
 
 bool FakeMulti::currentBytes(int midi, const QByteArray& address, QByteArray* bytes) const
 {
-    auto it = m_params.find(address);
-    if (midi != 0 || it == m_params.end())
+    const Param* p = known(midi, address);
+    if (!p)
         return false;
-    *bytes = it->second.current;
+    *bytes = p->current;
     return true;
 }
 
 bool FakeMulti::bytesAt(int midi, const QByteArray& address, int offset, int count, QByteArray* bytes) const
 {
-    QByteArray a = address;
-    a[2] = char(std::uint8_t(a[2]) + offset);
     QByteArray v;
-    if (!currentBytes(midi, a, &v))
+    if (!currentBytes(midi, shifted(address, offset), &v))
         return false;
     *bytes = v.left(count);
     return true;
@@ -207,18 +222,17 @@ bool FakeMulti::bytesAt(int midi, const QByteArray& address, int offset, int cou
 
 bool FakeMulti::initialBytes(int midi, const QByteArray& address, QByteArray* bytes) const
 {
-    auto it = m_params.find(address);
-    if (midi != 0 || it == m_params.end())
+    const Param* p = known(midi, address);
+    if (!p)
         return false;
-    *bytes = it->second.initial;
+    *bytes = p->initial;
     return true;
 }
 
 bool FakeMulti::addressAt(int midi, const QByteArray& address, int offset, QByteArray* out) const
 {
-    QByteArray a = address;
-    a[2] = char(std::uint8_t(a[2]) + offset);
-    if (midi != 0 || !m_params.count(a))
+    const QByteArray a = shifted(address, offset);
+    if (!known(midi, a))
         return false;
     *out = a;
     return true;
@@ -226,19 +240,19 @@ bool FakeMulti::addressAt(int midi, const QByteArray& address, int offset, QByte
 
 bool FakeMulti::minValue(int midi, const QByteArray& address, QByteArray* bytes) const
 {
-    auto it = m_params.find(address);
-    if (midi != 0 || it == m_params.end())
+    const Param* p = known(midi, address);
+    if (!p)
         return false;
-    *bytes = QByteArray(1, char(it->second.min));
+    *bytes = QByteArray(1, char(p->min));
     return true;
 }
 
 bool FakeMulti::maxValue(int midi, const QByteArray& address, QByteArray* bytes) const
 {
-    auto it = m_params.find(address);
-    if (midi != 0 || it == m_params.end())
+    const Param* p = known(midi, address);
+    if (!p)
         return false;
-    *bytes = QByteArray(1, char(it->second.max));
+    *bytes = QByteArray(1, char(p->max));
     return true;
 }
 

@@ -100,6 +100,9 @@ public:
     void setPartSolo(int part, bool on, bool) override { soloCalls.emplace_back(part, on); }
 
 private:
+    // The parameter of the multi's format (0) at that address; null for any other.
+    const Param* known(int midi, const QByteArray& address) const;
+
     std::map<QByteArray, Param> m_params;
 };
 

@@ -1,72 +1,15 @@
-#include "com/ClassRegistry.h"
-#include "com/Interlocked.h"
+#include "CountedClass.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace {
 
 const CLSID kClass = {0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
 const IID kThingIid = {0x44444444, 0x5555, 0x6666, {8, 7, 6, 5, 4, 3, 2, 1}};
 
-class Thing final : public IUnknown {
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == kThingIid) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return InterlockedIncrement(&refs); }
-    ULONG Release() override
-    {
-        const LONG left = InterlockedDecrement(&refs);
-        if (!left)
-            delete this;
-        return left;
-    }
-    std::atomic<LONG> refs{0};
-
-private:
-    ~Thing() = default;
-};
-
-class ThingFactory final : public IClassFactory {
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }
-    HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override
-    {
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* thing = new Thing;
-        thing->AddRef();
-        const HRESULT hr = thing->QueryInterface(iid, object);
-        thing->Release();
-        return hr;
-    }
-    HRESULT LockServer(BOOL) override { return S_OK; }
-    LONG refs = 0;
-};
-
 TEST(ClassRegistry, CreatesRegisteredClassesOnly)
 {
-    ThingFactory factory;
+    CountedObjectFactory factory(kThingIid);
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_INPROC, kThingIid, &object), REGDB_E_CLASSNOTREG);
     EXPECT_EQ(object, nullptr);
@@ -76,7 +19,7 @@ TEST(ClassRegistry, CreatesRegisteredClassesOnly)
     EXPECT_EQ(factory.refs, 1);
 
     ASSERT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_INPROC, kThingIid, &object), S_OK);
-    auto* thing = static_cast<Thing*>(object);
+    auto* thing = static_cast<CountedObject*>(object);
     EXPECT_EQ(thing->refs, 1);
     thing->Release();
 

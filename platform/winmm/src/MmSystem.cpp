@@ -15,6 +15,11 @@ std::atomic_ref<DWORD> flagsOf(MIDIHDR* header)
     return std::atomic_ref<DWORD>(header->dwFlags);
 }
 
+void markQueued(MIDIHDR* header)
+{
+    flagsOf(header) = (midiHeaderFlags(header) & ~MHDR_DONE) | MHDR_INQUEUE;
+}
+
 } // namespace
 
 namespace winmm {
@@ -120,6 +125,26 @@ MMRESULT deviceCaps(MidiCall call, bool output, UINT_PTR device, Caps* caps, UIN
     return MMSYSERR_NOERROR;
 }
 
+// A new handle that the driver has connected to the device; *handle stays null on failure.
+template <typename Handle, typename Connect>
+MMRESULT openDevice(Handle** handle, MidiCall call, bool flagsValid, Connect connect)
+{
+    if (!handle)
+        return MMSYSERR_INVALPARAM;
+    *handle = nullptr;
+    if (const MMRESULT refused = midiDriver().intercept(call))
+        return refused;
+    if (!flagsValid)
+        return MMSYSERR_INVALFLAG;
+    auto opened = std::make_unique<Handle>();
+    MMRESULT result = MMSYSERR_NOERROR;
+    opened->connection = connect(*opened, result);
+    if (!opened->connection)
+        return result == MMSYSERR_NOERROR ? MMSYSERR_ERROR : result;
+    *handle = opened.release();
+    return MMSYSERR_NOERROR;
+}
+
 // Starts or stops the input; a reset also hands back every queued buffer.
 MMRESULT changeInput(HMIDIIN handle, MidiCall call, bool start, bool returnBuffers)
 {
@@ -187,23 +212,13 @@ MMRESULT midiInGetDevCapsW(UINT_PTR device, MIDIINCAPSW* caps, UINT size)
 
 MMRESULT midiInOpen(LPHMIDIIN handle, UINT device, DWORD_PTR callback, DWORD_PTR instance, DWORD flags)
 {
-    if (!handle)
-        return MMSYSERR_INVALPARAM;
-    *handle = nullptr;
-    if (const MMRESULT refused = midiDriver().intercept(MidiCall::InOpen))
-        return refused;
-    if (flags != CALLBACK_FUNCTION && flags != CALLBACK_NULL)
-        return MMSYSERR_INVALFLAG;
-    auto input = std::make_unique<HMIDIIN__>();
-    if (flags == CALLBACK_FUNCTION)
-        input->callback = reinterpret_cast<MIDIINPROC>(callback);
-    input->instance = instance;
-    MMRESULT result = MMSYSERR_NOERROR;
-    input->connection = midiDriver().openInput(device, *input, result);
-    if (!input->connection)
-        return result == MMSYSERR_NOERROR ? MMSYSERR_ERROR : result;
-    *handle = input.release();
-    return MMSYSERR_NOERROR;
+    const bool flagsValid = flags == CALLBACK_FUNCTION || flags == CALLBACK_NULL;
+    return openDevice(handle, MidiCall::InOpen, flagsValid, [&](HMIDIIN__& input, MMRESULT& result) {
+        if (flags == CALLBACK_FUNCTION)
+            input.callback = reinterpret_cast<MIDIINPROC>(callback);
+        input.instance = instance;
+        return midiDriver().openInput(device, input, result);
+    });
 }
 
 MMRESULT midiInPrepareHeader(HMIDIIN handle, LPMIDIHDR header, UINT size)
@@ -222,7 +237,7 @@ MMRESULT midiInAddBuffer(HMIDIIN handle, LPMIDIHDR header, UINT size)
         return refused;
     std::lock_guard lock(handle->mutex);
     header->dwBytesRecorded = 0;
-    flagsOf(header) = (midiHeaderFlags(header) & ~MHDR_DONE) | MHDR_INQUEUE;
+    markQueued(header);
     handle->queue.push_back(header);
     return MMSYSERR_NOERROR;
 }
@@ -269,20 +284,8 @@ MMRESULT midiOutGetDevCapsW(UINT_PTR device, MIDIOUTCAPSW* caps, UINT size)
 
 MMRESULT midiOutOpen(LPHMIDIOUT handle, UINT device, DWORD_PTR /*callback*/, DWORD_PTR /*instance*/, DWORD flags)
 {
-    if (!handle)
-        return MMSYSERR_INVALPARAM;
-    *handle = nullptr;
-    if (const MMRESULT refused = midiDriver().intercept(MidiCall::OutOpen))
-        return refused;
-    if (flags != CALLBACK_NULL)
-        return MMSYSERR_INVALFLAG;
-    auto output = std::make_unique<HMIDIOUT__>();
-    MMRESULT result = MMSYSERR_NOERROR;
-    output->connection = midiDriver().openOutput(device, result);
-    if (!output->connection)
-        return result == MMSYSERR_NOERROR ? MMSYSERR_ERROR : result;
-    *handle = output.release();
-    return MMSYSERR_NOERROR;
+    return openDevice(handle, MidiCall::OutOpen, flags == CALLBACK_NULL,
+                      [&](HMIDIOUT__&, MMRESULT& result) { return midiDriver().openOutput(device, result); });
 }
 
 MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message)
@@ -307,7 +310,7 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, LPMIDIHDR header, UINT size)
 {
     if (const MMRESULT refused = admitToQueue(handle, MidiCall::OutLongMsg, header, size))
         return refused;
-    flagsOf(header) = (midiHeaderFlags(header) & ~MHDR_DONE) | MHDR_INQUEUE;
+    markQueued(header);
     std::lock_guard lock(handle->mutex);
     const MMRESULT result = handle->connection->sendLong(header);
     if (result != MMSYSERR_NOERROR)

@@ -137,14 +137,15 @@ bool ScriptedMidiDriver::inputOpen(UINT device) const
 
 // The sink is called without the driver's lock, as a device's own thread would; the test thread
 // that injects plays that thread, so a close cannot run at the same time.
+MidiInputSink* ScriptedMidiDriver::sinkOf(UINT device) const
+{
+    std::lock_guard lock(mutex_);
+    return device < inputs_.size() ? inputs_[device].sink : nullptr;
+}
+
 bool ScriptedMidiDriver::injectShort(UINT device, DWORD packed)
 {
-    MidiInputSink* sink = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        if (device < inputs_.size())
-            sink = inputs_[device].sink;
-    }
+    MidiInputSink* sink = sinkOf(device);
     if (sink)
         sink->shortMessage(packed);
     return sink;
@@ -152,12 +153,7 @@ bool ScriptedMidiDriver::injectShort(UINT device, DWORD packed)
 
 bool ScriptedMidiDriver::injectLong(UINT device, const std::vector<BYTE>& bytes)
 {
-    MidiInputSink* sink = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        if (device < inputs_.size())
-            sink = inputs_[device].sink;
-    }
+    MidiInputSink* sink = sinkOf(device);
     if (sink)
         sink->longMessage(bytes.data(), bytes.size());
     return sink;

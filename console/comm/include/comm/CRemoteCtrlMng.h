@@ -135,6 +135,10 @@ private:
     bool ReadParamWindowFormat(const QString& file, remotectrl::WINDOW_INFO& window);
     bool ReadDispStyle(const QString& file, remotectrl::DISP_STYLE_INFO* style);
     void ShowError(const QString& caption, const QString& text = QStringLiteral("ERROR"));
+    // How a reader shows a broken line: one error box with the message as its title.
+    std::function<void(const QString&)> errorBox();
+    // The address length of a MIDI format; 3 before an owner is known.
+    int addressLengthOf(int midiFormat) const;
     bool startLocked(IRemoteCtrlOwner* owner, int surface, const QString& folder);
     void showPendingBoxes();
 

@@ -74,6 +74,9 @@ private:
         MidiInputSink* sink = nullptr;
     };
 
+    // The open input's sink; null when the device is not open.
+    MidiInputSink* sinkOf(UINT device) const;
+
     mutable std::mutex mutex_;
     std::vector<InputDevice> inputs_;
     std::vector<OutputDevice> outputs_;

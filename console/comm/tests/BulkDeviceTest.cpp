@@ -12,10 +12,14 @@
 #include "model/CSynthMemory.h"
 #include "model/IBulkEngine.h"
 #include "model/IVoiceMemory.h"
+#include "testsupport/TestFolders.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include "../../model/tests/FakeMemAPIServer.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -186,4 +190,51 @@ TEST_F(BulkWithDevice, TheEditBufferAndAStoredVoiceGoToTheDevicesEditBuffer)
         sent += b.data;
     EXPECT_EQ(sent, QByteArray(reinterpret_cast<const char*>(stored), size));
     EXPECT_TRUE(device.refused().isEmpty());
+}
+
+TEST(BulkWithDeviceFolder, PresetVoicesAreReceivedAndSaved)
+{
+    // A copy of the data folder, as the presets file is written beside the definitions.
+    const QString folder = testsupport::freshFolder("bulk-presets");
+    const QString source = CDataFolder::moduleFolder();
+    QDirIterator files(source + "/TZEDITOR", QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = folder + file.mid(source.size());
+        QDir().mkpath(QFileInfo(copy).path());
+        ASSERT_TRUE(QFile::copy(file, copy));
+    }
+    NS_Utilities::ScriptedPrompt prompt;
+    FakeMemAPIServer server;
+    CMapReaderFactory readers;
+    CSynthMemory memory(&server, &readers, folder);
+    ASSERT_NE(memory.voiceMap(), nullptr);
+    devicesim::SimulatedDevice device(shippedDevice());
+    devicesim::DevicePort port(device);
+    memory.voiceMap()->setOutPort(&port, 0);
+    device.setSink([&](const QByteArray& m) {
+        memory.receiveSysEx(reinterpret_cast<const uchar*>(m.constData()) + 1, static_cast<int>(m.size()) - 1, true);
+    });
+    QSignalSpy progress(memory.voiceMap()->bulk()->signalSource(), SIGNAL(bulkRcvProgressChanged(int)));
+
+    memory.requestPresetVoiceBulk(nullptr, -1);
+    device.pump();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().at(0).toInt(), 100);
+    EXPECT_EQ(device.requests().size(), 7 * 128 + 64);
+
+    // Voice 3 of Normal Preset 2 (bank 10, request 0E 41 03) holds what the device sent.
+    for (const devicesim::Frame& f : shippedDevice().frames) {
+        if (f.request != QByteArray::fromHex("0e4103"))
+            continue;
+        QByteArray expected;
+        for (const devicesim::Block& b : f.blocks)
+            expected += b.data;
+        int size = 0;
+        const unsigned char* stored = memory.voiceMap()->voiceMemory()->getVoiceData(10, 3, &size);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stored), size), expected);
+    }
+    EXPECT_GT(QFileInfo(memory.voiceMap()->presetsPath()).size(), 0);
+    EXPECT_TRUE(memory.voiceMap()->presetsPath().startsWith(folder));
 }

@@ -111,6 +111,15 @@ QList<QByteArray> rowsOf(CIniFileJob& ini, const char* section, const char* coun
     return names;
 }
 
+// The memory's starting pattern: data bytes that differ from block to block.
+QByteArray pattern(int seed, int block, int size)
+{
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i)
+        data[i] = static_cast<char>((seed * 37 + block * 11 + i * 3) & 0x7F);
+    return data;
+}
+
 // The blocks of one dump entry (a section with "size" numbered address rows), sized by the
 // block model and filled with the pattern of `seed`.
 bool entryBlocks(CIniFileJob& ini, const char* section, Map& map, int seed, QList<Block>* out)
@@ -129,10 +138,118 @@ bool entryBlocks(CIniFileJob& ini, const char* section, Map& map, int seed, QLis
             uchar normalised[3];
             if (!map.blocks.findBlock(0, reinterpret_cast<const uchar*>(address.constData()), normalised, &blk))
                 return false;
-            QByteArray data(blk.size, '\0');
-            for (int i = 0; i < blk.size; ++i)
-                data[i] = static_cast<char>((seed * 37 + out->size() * 11 + i * 3) & 0x7F);
-            out->append({address, data});
+            out->append({address, pattern(seed, static_cast<int>(out->size()), blk.size)});
+        }
+    }
+    return true;
+}
+
+// The element addresses of a layout block: the block's address, or one per element where its
+// range carries an element index.
+QList<QByteArray> elementsOf(Map& map, const QByteArray& address)
+{
+    BLK blk;
+    uchar normalised[3];
+    if (address.size() != 3
+        || !map.blocks.findBlock(0, reinterpret_cast<const uchar*>(address.constData()), normalised, &blk)
+        || blk.adrsInfoSize < 1)
+        return {};
+    const BLKADRINFO& range = blk.adrsInfo[0];
+    QList<QByteArray> out;
+    for (int pos = 2; pos >= 0; --pos) {
+        if (range.indexMin.size() <= size_t(pos) || range.indexMax.size() <= size_t(pos)
+            || range.indexMin[pos] == range.indexMax[pos])
+            continue;
+        for (int v = range.indexMin[pos]; v <= range.indexMax[pos]; ++v) {
+            QByteArray element = address;
+            element[pos] = static_cast<char>(v);
+            out.append(element);
+        }
+    }
+    return out.isEmpty() ? QList<QByteArray>{address} : out;
+}
+
+// One frame per voice of every preset request row: the header row that the request address
+// falls in names the bank, whose layout in the voice memory lists the blocks of one voice.
+bool presetFrames(CIniFileJob& ini, Map& voice, int* seed, QList<Frame>* out)
+{
+    const QList<QByteArray> lists = rowsOf(ini, "preset_bulk_req_list");
+    const QList<QByteArray> banks = rowsOf(ini, "voice_memory_category");
+    struct Row {
+        Triple t;
+        int number = 0;
+    };
+    const auto rowList = [&](const char* section) {
+        QList<Row> rows;
+        int size = 0;
+        if (!ini.setSection(section) || !ini.getInt("size", &size))
+            return rows;
+        for (int i = 0; i < size; ++i) {
+            char key[16];
+            std::snprintf(key, sizeof key, "%d", i);
+            Row row;
+            if (!readTriple(ini, key, &row.t))
+                break;
+            ini.getNextTokenInt(); // numPos
+            row.number = ini.getNextTokenInt();
+            rows.append(row);
+        }
+        return rows;
+    };
+    const QList<Row> headers = rowList("header");
+    const QList<Row> footers = rowList("hooter");
+    for (const QByteArray& list : lists) {
+        int rows = 0;
+        if (!ini.setSection(list.constData()) || !ini.getInt("size", &rows))
+            return false;
+        for (int r = 0; r < rows; ++r) {
+            char key[16];
+            std::snprintf(key, sizeof key, "%d", r);
+            Triple request;
+            if (!ini.setSection(list.constData()) || !readTriple(ini, key, &request))
+                return false;
+            const Row* header = nullptr;
+            for (const Row& h : headers)
+                if (h.t.adrs.left(2) == request.adrs.left(2))
+                    header = &h;
+            const Row* footer = nullptr;
+            for (const Row& f : footers)
+                if (header && f.number == header->number)
+                    footer = &f;
+            if (!header || !footer || header->number < 0 || header->number >= banks.size())
+                return false;
+            QList<QByteArray> layout;
+            int blocks = 0;
+            const QByteArray bank = banks[header->number];
+            if (!ini.setSection(bank.constData()) || !ini.getInt("size", &blocks))
+                return false;
+            for (int b = 0; b < blocks; ++b) {
+                char row[16];
+                char value[kBuf];
+                char token[kBuf];
+                std::snprintf(row, sizeof row, "%d", b);
+                if (!ini.getString(row, value, kBuf) || !ini.getFirstToken(value, kDelims, token, kBuf)
+                    || !ini.getNextToken(token, kBuf) || std::strlen(token) < 6)
+                    return false;
+                layout += elementsOf(voice, QByteArray::fromHex(QByteArray(token, 6)));
+            }
+            for (int v = static_cast<uint8_t>(request.from[2]); v <= static_cast<uint8_t>(request.to[2]); ++v) {
+                Frame frame;
+                frame.request = request.adrs;
+                frame.request[2] = static_cast<char>(v);
+                frame.header = frame.request;
+                frame.footer = footer->t.adrs;
+                frame.footer[2] = static_cast<char>(v);
+                ++*seed;
+                for (const QByteArray& address : layout) {
+                    BLK blk;
+                    uchar normalised[3];
+                    if (!voice.blocks.findBlock(0, reinterpret_cast<const uchar*>(address.constData()), normalised, &blk))
+                        return false;
+                    frame.blocks.append({address, pattern(*seed, static_cast<int>(frame.blocks.size()), blk.size)});
+                }
+                out->append(frame);
+            }
         }
     }
     return true;
@@ -205,6 +322,8 @@ DeviceProfile loadDefinitionProfile(const QString& multiMapFile, const QString& 
             }
         }
     }
+    if (!presetFrames(ini, *voice, &seed, &p.frames))
+        return {};
     return p;
 }
 

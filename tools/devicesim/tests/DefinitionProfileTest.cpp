@@ -40,8 +40,9 @@ TEST(DefinitionProfile, DescribesTheShippedDevice)
     EXPECT_EQ(multi.blocks[22].address, bytes({0x37, 0x11, 0x00}));
     EXPECT_EQ(multi.blocks[22].data.size(), 57);
 
-    // Three normal user banks of 128 voices, a drum bank of 32, three edit buffers.
-    ASSERT_EQ(p.frames.size(), 1 + 3 * 128 + 32 + 3);
+    // Three normal user banks of 128 voices, a drum bank of 32, three edit buffers, then the
+    // presets: six normal banks and GM of 128, drum presets of 64.
+    ASSERT_EQ(p.frames.size(), 1 + 3 * 128 + 32 + 3 + 7 * 128 + 64);
     const devicesim::Frame& drum = p.frames[1 + 3 * 128 + 5];
     EXPECT_EQ(drum.request, bytes({0x0E, 0x03, 0x05}));
     EXPECT_EQ(drum.footer, bytes({0x0F, 0x03, 0x05}));
@@ -53,4 +54,9 @@ TEST(DefinitionProfile, DescribesTheShippedDevice)
             ASSERT_EQ(c & 0x80, 0);
     }
     EXPECT_EQ(voiceBytes, 952);
+    const devicesim::Frame& drumPreset = p.frames.last();
+    EXPECT_EQ(drumPreset.request, bytes({0x0E, 0x47, 0x3F}));
+    EXPECT_EQ(drumPreset.footer, bytes({0x0F, 0x47, 0x3F}));
+    EXPECT_EQ(drumPreset.blocks.size(), 79);
+    EXPECT_EQ(p.frames[1 + 3 * 128 + 32 + 3].blocks.size(), 8);
 }

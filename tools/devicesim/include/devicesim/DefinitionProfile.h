@@ -8,7 +8,8 @@ namespace devicesim {
 
 // The device as the shipped definition files describe it: the message templates and block
 // sizes of the multi map, the multi framed as its request list and dump entry say, the voice
-// map's user banks voice by voice and its edit buffers. The memory starts with a fixed pattern
+// map's user banks voice by voice, its edit buffers, and its preset banks voice by voice in the
+// layout the voice memory gives them. The memory starts with a fixed pattern
 // of data bytes, different for every block. `device` is the device number it answers to. An
 // empty profile (no frames) when a file does not load.
 DeviceProfile loadDefinitionProfile(const QString& multiMapFile, const QString& voiceMapFile, uint8_t device = 0);

@@ -900,7 +900,10 @@ def write_style_tables(ini):
 
 
 # Banks of the voice map, in voice-memory order: (section, name, template, voices, current,
-# edit, preset, bulk-out entry, parts.ini MSB, LSB, short name).
+# edit, preset, bulk-out entry, parts.ini MSB, LSB, short name). Banks 0 to 5 are the banks of
+# the voice library file, in its order. A received frame of a bank numbered 15 or more is loaded
+# into the edit buffer at once, so every bank that takes frames is numbered below 15; the
+# edit-buffer banks, which take none, come last.
 VOICE_BANKS = [
     ("NormalUser1", "Normal User 1", 0, 128, 0, 1, 0, 0, 0x3F, 8, "USR1"),
     ("NormalUser2", "Normal User 2", 0, 128, 0, 1, 0, 1, 0x3F, 9, "USR2"),
@@ -908,14 +911,16 @@ VOICE_BANKS = [
     ("DrumUser", "Drum User", 1, 32, 0, 1, 0, 3, 0x7F, 32, "DRUS"),
     ("BoardUser1", "Board User 1", 2, 64, 0, 1, 0, -1, 0x40, 64, "PB1U"),
     ("BoardUser2", "Board User 2", 2, 64, 0, 1, 0, -1, 0x41, 64, "PB2U"),
-    ("CurrentNormal", "Current Normal Voice", 0, 1, 1, 0, 0, -1, None, None, None),
-    ("CurrentDrum", "Current Drum Voice", 1, 1, 1, 0, 0, -1, None, None, None),
-    ("CurrentBoard", "Current Board Voice", 2, 1, 1, 0, 0, -1, None, None, None),
 ] + [("NormalPreset%d" % (i + 1), "Normal Preset %d" % (i + 1), 0, 128, 0, 0, 1, -1, 0x3F, i, "PRE%d" % (i + 1))
      for i in range(6)] + [
     ("GMBank", "GM", 0, 128, 0, 0, 1, -1, 0x00, 0, "GM"),
     ("DrumPreset", "Drum Preset", 1, 64, 0, 0, 1, -1, 0x7F, 0, "PRDR"),
+    ("CurrentNormal", "Current Normal Voice", 0, 1, 1, 0, 0, -1, None, None, None),
+    ("CurrentDrum", "Current Drum Voice", 1, 1, 1, 0, 0, -1, None, None, None),
+    ("CurrentBoard", "Current Board Voice", 2, 1, 1, 0, 0, -1, None, None, None),
 ]
+FIRST_EDIT_BUFFER_BANK = 15
+assert all(b[4] or i < FIRST_EDIT_BUFFER_BANK for i, b in enumerate(VOICE_BANKS))
 PRESET_HEADER_MID = {"NormalPreset%d" % (i + 1): 0x40 + i for i in range(6)}
 PRESET_HEADER_MID.update({"GMBank": 0x46, "DrumPreset": 0x47})
 USER_HEADER_MID = {"NormalUser1": 0x00, "NormalUser2": 0x01, "NormalUser3": 0x02, "DrumUser": 0x03}

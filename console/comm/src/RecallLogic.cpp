@@ -330,9 +330,19 @@ void RecallLogic::progressStep(int percent, int segment)
         return;
     if (m_current->isInclude() && m_current->hasMore())
         return;
-    m_memory->stopBulkRequest();
+    stopEngines();
     m_nextDue = true;
     startStepTimer(!m_uploading && jobsRemain ? kPauseBetweenDownloads : kPauseAfterJob);
+}
+
+void RecallLogic::stopEngines()
+{
+    // The memory object holds its own lock while it paces the engines, and the end of a job is
+    // reported from inside: stopping them there would wait for that lock forever.
+    if (m_bulkTimerThread == QThread::currentThread())
+        m_stopAfterBulkTimer = true;
+    else if (m_memory)
+        m_memory->stopBulkRequest();
 }
 
 void RecallLogic::timeOut()
@@ -356,7 +366,17 @@ void RecallLogic::timeOut()
         return;
     }
     if (m_uploading) {
-        if (m_memory->bulkTimer()) {
+        IRecallMemory* memory = m_memory;
+        m_bulkTimerThread = QThread::currentThread();
+        const bool more = memory->bulkTimer();
+        m_bulkTimerThread = nullptr;
+        if (m_stopAfterBulkTimer) {
+            m_stopAfterBulkTimer = false;
+            memory->stopBulkRequest();
+        }
+        if (!m_memory)
+            return; // aborted while it sent
+        if (more) {
             if (!m_nextDue && ms >= kTimerPacingLimit)
                 startStepTimer(ms);
             return;
@@ -364,7 +384,7 @@ void RecallLogic::timeOut()
         m_pacer->setStop();
         if (!m_nextDue) {
             // The engine had nothing to send and so never reports the end: the job is over.
-            m_memory->stopBulkRequest();
+            memory->stopBulkRequest();
             m_nextDue = true;
             startStepTimer(kPauseAfterJob);
         }
@@ -469,8 +489,7 @@ void RecallLogic::abort()
         ServerLock lock(m_api);
         QMutexLocker queue(&m_queueMutex);
         m_jobQueue.clear();
-        if (m_memory)
-            m_memory->stopBulkRequest();
+        stopEngines();
         announce = m_started > 0;
         uploading = m_uploading;
         docDirty = m_docDirty;

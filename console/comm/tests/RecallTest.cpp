@@ -144,6 +144,20 @@ TEST(Recall, UploadOfEachMaskSendsItsFeaturesAfterTheIdentityCheck)
     }
 }
 
+TEST(Recall, UploadJobWithNothingToSendStillEnds)
+{
+    RecallRig rig;
+    ASSERT_TRUE(rig.loaded);
+    // A multi without its dump template: the engine queues nothing and never reports an end.
+    rig.multiMap.templates = {-1};
+    ASSERT_TRUE(rig.logic.start(3, &rig.server, true, &rig.sink, kInterval));
+    rig.runToEnd();
+
+    ASSERT_FALSE(rig.logic.isRunning());
+    EXPECT_EQ(rig.sink.texts().last(), "Completed upload of Multi, Normal User 1");
+    expectDeviceHoldsEditor(rig, 2);
+}
+
 TEST(Recall, ProgressCountsStartedJobsAgainstTheSelection)
 {
     RecallRig rig;
@@ -370,4 +384,4 @@ TEST(Recall, StartWithoutServerOrMemoryRunsNothing)
 }
 
 
-#include "moc_RecallRig.cpp"
+#include "moc_RecallDoubles.cpp"

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CustomRecallTimerThread;
+class QThread;
 class IRecallMemory;
 class IRecallServer;
 class recall_feature;
@@ -95,6 +96,8 @@ private:
     bool runNextJob(int ms);
     void progressStep(int percent, int segment);
     void finish();
+    // Stops both bulk engines, after the memory object's pacing call when inside it.
+    void stopEngines();
     void startStepTimer(int ms);
     void stopTimer(IRecallTimer* timer);
     void postForRecall(QEvent* event);
@@ -124,6 +127,8 @@ private:
     int m_started = 0;
     recall_feature* m_current = nullptr;
     int m_lastPercent = 0;
+    QThread* m_bulkTimerThread = nullptr; // the thread inside the memory object's pacing call
+    bool m_stopAfterBulkTimer = false;
 
     RecallTimerFactory m_timerFactory;
     std::unique_ptr<IRecallTimer> m_stepTimer;

@@ -2,17 +2,23 @@
 // with the shipped readers, bulk dumps between two such memories, and the texts of the voice
 // lists.
 
+#include "model/CDataFolder.h"
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
 #include "model/ILibraryFile.h"
 #include "model/IMemAPIServer.h"
 #include "transport/TMIDIProxyInOut.h"
+#include "testsupport/TestFolders.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 namespace {
@@ -49,14 +55,16 @@ public:
     QList<QByteArray> sent;
 };
 
-// One editor's memory with its device port.
+// One editor's memory with its device port, on the data folder beside the core library or on
+// a copy of it.
 struct Memory {
     QuietServer server;
     CMapReaderFactory readers;
-    CSynthMemory memory{&server, &readers};
+    CSynthMemory memory;
     RecordingPort port;
 
-    Memory()
+    explicit Memory(const QString& dataFolder = CDataFolder::moduleFolder())
+        : memory(&server, &readers, dataFolder)
     {
         if (memory.multiMap() && memory.voiceMap()) {
             memory.multiMap()->setOutPort(&port, 0);
@@ -83,6 +91,33 @@ struct Memory {
 QByteArray addressOf(const QByteArray& dump)
 {
     return dump.mid(6, 3); // F0 7D 0n 5A bh bl, then the address
+}
+
+// A header or footer message as the device sends it: a dump of no data at `address`.
+QByteArray frameMark(uchar hi, uchar mid, uchar voice)
+{
+    QByteArray m = QByteArray::fromHex("F07D005A0000");
+    m.append(char(hi)).append(char(mid)).append(char(voice));
+    int sum = 0;
+    for (int i = 4; i < m.size(); ++i)
+        sum += uchar(m[i]);
+    m.append(char((-sum) & 0x7F)).append(char(0xF7));
+    return m;
+}
+
+// The shipped data set copied into a folder of its own, for tests that write into it.
+QString copyOfDataFolder(const QString& name)
+{
+    const QString from = CDataFolder::moduleFolder();
+    const QString to = testsupport::freshFolder(name);
+    QDirIterator files(from + "/TZEDITOR", QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+    return to;
 }
 
 } // namespace
@@ -223,4 +258,57 @@ TEST(ShippedMemory, TheCurrentVoiceLandsInTheMultiMapsEditBufferOfItsKind)
     for (int i = 0; i < 7; ++i)
         name.append(QChar(receiver.memory.getValue(0x40, 0x00, i)));
     EXPECT_EQ(name, "Big Kit");
+}
+
+TEST(ShippedMemory, ThePresetVoicesArriveBankByBankAndAreStored)
+{
+    // Voices as a device would send them: the data of user voices under the preset banks'
+    // headers (0E 40-45 Normal Preset 1-6, 46 GM, 47 Drum Preset).
+    Memory source;
+    ASSERT_NE(source.memory.voiceMap(), nullptr);
+    source.memory.setVoiceName(0, 7, "Bass");
+    source.memory.setVoiceName(0, 127, "Zither"); // the last voice of every normal preset bank
+    source.memory.sendUserVoiceBulk(0, nullptr);
+    const QList<QByteArray> normal = source.drain();
+    source.memory.sendUserVoiceBulk(3, nullptr);
+    const QList<QByteArray> drums = source.drain();
+    ASSERT_EQ(normal.size(), 2 + 128 * 10);
+    ASSERT_EQ(drums.size(), 2 + 32 * 81);
+    const auto frame = [&](uchar mid, int voice) {
+        const bool drum = mid == 0x47;
+        const int length = drum ? 81 : 10;
+        const QList<QByteArray>& dump = drum ? drums : normal;
+        QList<QByteArray> out = dump.mid(1 + length * (drum ? voice % 32 : voice), length);
+        out.first() = frameMark(0x0E, mid, uchar(voice));
+        out.last() = frameMark(0x0F, mid, uchar(voice));
+        return out;
+    };
+
+    Memory receiver(copyOfDataFolder("shipped-presets"));
+    CPrmCtrl* voices = receiver.memory.voiceMap();
+    ASSERT_NE(voices, nullptr);
+    EXPECT_FALSE(voices->presetVoicesStored());
+    receiver.memory.requestPresetVoiceBulk(nullptr, -1);
+    int requests = 0;
+    while (!receiver.port.sent.isEmpty()) {
+        const QByteArray request = receiver.port.sent.takeFirst();
+        ASSERT_TRUE(receiver.port.sent.isEmpty());
+        ++requests;
+        const uchar mid = uchar(request[5]), voice = uchar(request[6]);
+        ASSERT_EQ(uchar(request[4]), 0x0E) << requests;
+        for (const QByteArray& message : frame(mid, voice))
+            receiver.receive(message);
+    }
+    EXPECT_EQ(requests, 6 * 128 + 128 + 64);
+    EXPECT_TRUE(voices->presetVoicesStored());
+    // Per bank: index, voice size and count, then per voice its length and bytes.
+    EXPECT_EQ(QFileInfo(voices->presetsPath()).size(), 7 * (9 + 128 * (4 + 952)) + (9 + 64 * (4 + 4138)));
+    QString text;
+    ASSERT_TRUE(receiver.memory.voiceName(6, 7, &text));
+    EXPECT_EQ(text, "008 -- Bass ") << "voice 8 of Normal Preset 1";
+    // No preset bank is numbered among the edit-buffer banks: the edit buffer kept its voice.
+    const uchar name[3] = {0x30, 0x00, 0x00};
+    uchar first = 0;
+    ASSERT_EQ(voices->copyParamData(0, name, &first), 1);
+    EXPECT_EQ(first, 'I');
 }

@@ -391,7 +391,7 @@ void RecallLogic::timeOut()
         return;
     }
     queue.unlock();
-    reportFailure(QCoreApplication::translate("@default", "Receiving timed out!"), kTimedOutCode);
+    reportFailure(tr("Receiving timed out!"), kTimedOutCode);
 }
 
 void RecallLogic::OnRcvErrorOccured(int code)

@@ -372,6 +372,14 @@ TEST(Recall, CallerOffTheGuiThreadReturnsAtTheEndWithoutBlockingTheDevice)
     expectEditorHoldsDevice(rig, 3);
 }
 
+TEST(Recall, MadeOnAThreadWithoutEventLoopItsEventsRunOnTheGuiThread)
+{
+    std::unique_ptr<RecallLogic> logic;
+    std::thread host([&] { logic = std::make_unique<RecallLogic>(); });
+    host.join();
+    EXPECT_EQ(logic->thread(), QCoreApplication::instance()->thread());
+}
+
 TEST(Recall, StartWithoutServerOrMemoryRunsNothing)
 {
     RecallRig rig;

@@ -129,7 +129,6 @@ void CBulk::setEditBufferVoice(int bank, int voice)
 
 int CBulk::load(const QString& path)
 {
-    fileName = path;
     formats = owner ? owner->midiFormat() : nullptr;
     if (!map || !formats)
         return 0;

@@ -93,7 +93,6 @@ void CBulk::requestPresetVoiceBulk(int index, int extra)
 void CBulk::startTransfer(const BULKREQ& entry, int newState, bool resetFrames, int extra)
 {
     clearReceiveErrors();
-    reqName = entry.name;
     reqRows = entry.rows;
     reqIndex = 0;
     reqPos = 0;
@@ -116,7 +115,6 @@ void CBulk::startTransfer(const BULKREQ& entry, int newState, bool resetFrames, 
 void CBulk::requestCurrentVoiceBulk(int extra)
 {
     reqRows.clear();
-    reqName.clear();
     reqIndex = 1;
     reqSent = 0;
     reqTotal = 3;

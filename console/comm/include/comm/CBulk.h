@@ -119,9 +119,8 @@ public:
     const QString& presetFileName() const { return presetFile; }
     int presetExplanationNo() const { return explanationNo; }
     int presetRequestCount() const { return static_cast<int>(presetReqList.size()); }
-    // Request messages the running transfer sends, and how many went out so far.
+    // Request messages the running transfer sends.
     int requestTotal() const { return reqTotal; }
-    int requestsSent() const { return reqSent; }
 
     // The extra value of the special request form, shared by every engine (-1: plain form).
     static std::atomic<int> requestExtra;
@@ -180,7 +179,6 @@ private:
     QList<BULKREQ> bulkReqList;
     QList<BULKOUT> bulkOutList;
     QList<BULKOUTITEM> bulkOutItemList;
-    QString fileName;
     int16_t frameNumber = -1;
     int16_t frameOffset = -1;
     uint8_t frameState = 0; // 0 none, 1 header accepted, 2 footer accepted, 3 unframed data stored
@@ -212,7 +210,6 @@ private:
     uint8_t byteCountError = 0;
     uint8_t numberError = 0;
     int32_t state = Idle;
-    QString reqName;
     QList<BULKREQROW> reqRows;
     int32_t reqIndex = 0;
     int32_t reqPos = 0;

@@ -237,3 +237,36 @@ TEST(BulkSend, AnImportedVoiceIsDumpedBlockByBlockFromTheFile)
     EXPECT_FALSE(rig.bulk.sendNext());
     EXPECT_TRUE(rig.port.sent().isEmpty());
 }
+
+TEST(BulkSend, AStoredVoiceSelectsTheEditBufferFirstAndEndsWithItsParameterChanges)
+{
+    const QString file = QStringLiteral(VELA_COMM_FIXTURES "/definitions.tpm");
+    BoundBulk bound(file);
+    devicesim::SimulatedDevice device(devicesim::DeviceProfile{});
+    devicesim::DevicePort port(device);
+    bound.map.port = &port;
+    QList<MapBlock> voice = {{bytes({0x36, 0, 0}), bytes({1, 2})}, {bytes({0x36, 0, 1}), bytes({0x21})},
+                             {bytes({0x36, 0, 2}), bytes({0x22})}};
+    for (int p = 0; p < 16; ++p)
+        voice.append({bytes({0x37, p, 0}), bytes({p})});
+    bound.map.blocks = voice;
+    bound.map.voices = {QList<QList<MapBlock>>(6, voice)};
+    bound.map.templates = {0};
+    ASSERT_EQ(bound.bulk.load(file), 1);
+
+    EXPECT_EQ(bound.bulk.sendVoice(0, 5), 1);
+    while (bound.bulk.sendNext()) {
+    }
+    const QList<QByteArray>& sent = port.sent();
+    ASSERT_EQ(sent.size(), 2 + 1 + 17 + 1 + 2);
+    // Edit-buffer selection (mode 1: the bank's entry): the short message carries the voice.
+    EXPECT_EQ(sent[0], bytes({0xC0, 0x05, 0x00}));
+    EXPECT_EQ(sent[1], bytes({0xF0, 0x7D, 0x10, 0x4C, 0x00, 0x36, 0x00, 0x00, 0x01, 0x02, 0xF7}));
+    EXPECT_EQ(addressOf(sent[2]), bytes({0x0E, 0x7F, 0x00}));
+    EXPECT_EQ(addressOf(sent[3]), bytes({0x36, 0x00, 0x00}));
+    EXPECT_EQ(addressOf(sent[19]), bytes({0x37, 0x0F, 0x00}));
+    EXPECT_EQ(addressOf(sent[20]), bytes({0x0F, 0x7F, 0x00}));
+    // After the footer, the parameter changes with the stored bytes.
+    EXPECT_EQ(sent[21], bytes({0xF0, 0x7D, 0x10, 0x4C, 0x00, 0x36, 0x00, 0x01, 0x21, 0xF7}));
+    EXPECT_EQ(sent[22], bytes({0xF0, 0x7D, 0x10, 0x4C, 0x00, 0x36, 0x00, 0x02, 0x22, 0xF7}));
+}

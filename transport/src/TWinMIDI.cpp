@@ -197,13 +197,11 @@ int TWinMIDI::closeOutput()
     HMIDIOUT handle = state_->output;
     if (!handle)
         return -1;
-    state_->outputClosing = true;
     midiOutReset(handle);
     for (MIDIHDR& header : state_->outputHeaders)
         releaseOutputHeader(handle, header);
     midiOutClose(handle);
     state_->output = nullptr;
-    state_->outputClosing = false;
     return 0;
 }
 

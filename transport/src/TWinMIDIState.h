@@ -29,7 +29,6 @@ struct TWinMIDIState {
     HMIDIIN input = nullptr;
     HMIDIOUT output = nullptr;
     std::atomic<bool> inputClosing{false};
-    std::atomic<bool> outputClosing{false};
     CircularBuffer ring{TWinMIDI::kRingSize};
     // Input headers whose record found no room in the ring; the pusher gives them back.
     std::atomic<std::uint64_t> unrecordedHeaders{0};

@@ -50,15 +50,6 @@ QString CRemoteCtrlMng::lcdLine(int line) const
     return QString::fromLatin1(m_cLcdText[line].data(), kLineLength);
 }
 
-int CRemoteCtrlMng::GetCurrentRouteLength() const
-{
-    for (int i = 0; i < kRouteSize; ++i) {
-        if (m_cCurrentTreeRoute[i] == kRouteEnd)
-            return i;
-    }
-    return -1;
-}
-
 void CRemoteCtrlMng::ResetCurrentRoute()
 {
     for (int i = 0; i < kRouteSize; ++i) {
@@ -174,14 +165,14 @@ void CRemoteCtrlMng::update(int flags)
     std::lock_guard guard(m_lock);
     if (m_nActive != 1 || m_load != Load::Loaded)
         return;
-    if (flags == 15) {
+    if (flags == kUpdateRestart) {
         SendMessageList(m_def.initMessages);
         ResetCurrentRoute();
         resetPartKeys();
         enterCurrentWindow();
         pushFaderPositions();
     } else {
-        if (flags & 0x20) {
+        if (flags & kUpdateHostMode) {
             if (m_pOwner && m_pOwner->remoteInUse()) {
                 m_bPluginMode = true;
                 const bool on = m_pOwner->remoteMode();
@@ -192,23 +183,23 @@ void CRemoteCtrlMng::update(int flags)
                 m_bPluginMode = false;
             }
         }
-        if (flags & 0x40) {
+        if (flags & kUpdateSwitchOff) {
             SetKeyLed(kSurfaceOn, 0);
             m_nActive = 0;
         }
-        if (flags & 0x08) {
+        if (flags & kUpdateInitMessages) {
             SendMessageList(m_def.initMessages);
             ResetCurrentRoute();
         }
-        if (flags & 0x02)
+        if (flags & kUpdatePartKeys)
             resetPartKeys();
-        if (flags & 0x01)
+        if (flags & kUpdateDisplay)
             Redisplay();
-        if (flags & 0x04)
+        if (flags & kUpdateFaders)
             pushFaderPositions();
-        if (flags & 0x10)
+        if (flags & kUpdateOnLedOff)
             SetKeyLed(kSurfaceOn, 0);
-        if (flags & 0x80) {
+        if (flags & kUpdateValueLine) {
             if (m_bFaderPopup)
                 Redisplay();
             else
@@ -248,7 +239,7 @@ void CRemoteCtrlMng::pushFaderPositions()
 
 void CRemoteCtrlMng::armDisplayTimer()
 {
-    m_nUpdateFlags |= 0x01;
+    m_nUpdateFlags |= kUpdateDisplay;
     m_nTimerCount = std::max(1, m_def.displayTime / kTickMs);
 }
 
@@ -258,11 +249,17 @@ void CRemoteCtrlMng::tick()
     if (m_nTimerCount == -1)
         return;
     --m_nTimerCount;
-    if (m_nTimerCount == 0 && m_nUpdateFlags) {
-        const int flags = m_nUpdateFlags;
-        m_nUpdateFlags = 0;
-        update(flags);
-    }
+    if (m_nTimerCount == 0)
+        runPendingUpdate();
+}
+
+void CRemoteCtrlMng::runPendingUpdate()
+{
+    if (!m_nUpdateFlags)
+        return;
+    const int flags = m_nUpdateFlags;
+    m_nUpdateFlags = 0;
+    update(flags);
 }
 
 void CRemoteCtrlMng::timerEvent(QTimerEvent* event)
@@ -274,11 +271,7 @@ void CRemoteCtrlMng::timerEvent(QTimerEvent* event)
 void CRemoteCtrlMng::OnTimer()
 {
     std::lock_guard guard(m_lock);
-    if (m_nUpdateFlags) {
-        const int flags = m_nUpdateFlags;
-        m_nUpdateFlags = 0;
-        update(flags);
-    }
+    runPendingUpdate();
 }
 
 void CRemoteCtrlMng::parameterChanged(int midi, const QByteArray& address, int value)
@@ -288,7 +281,7 @@ void CRemoteCtrlMng::parameterChanged(int midi, const QByteArray& address, int v
     if (m_nActive != 1 || m_load != Load::Loaded || address.isEmpty())
         return;
     // A fader's parameter: the motor follows.
-    const int position = value * 1023 / 127;
+    const int position = faderPosition(value);
     int matched = -1;
     for (int i = 0; i < int(m_def.faderAddrList.size()) && matched < 0; ++i) {
         if (address == m_def.faderAddrList[i].addrBank0)

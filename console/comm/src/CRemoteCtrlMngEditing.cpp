@@ -13,7 +13,6 @@ using namespace remotectrl;
 using namespace remotectrl::keys;
 
 namespace {
-constexpr int kCellWidth = 7;
 constexpr int kShortText = 6;
 constexpr int kParts = 16;
 
@@ -410,19 +409,10 @@ bool CRemoteCtrlMng::voiceStep(PRM_ITEM& item, QString* text, int mode, int delt
 void CRemoteCtrlMng::showCells(PRM_ITEM& item, QString text, int cell, int cells, int dispStyle, int bitMask)
 {
     if (item.valid) {
-        if (const BIT_MASK* mask = bitMaskRow(bitMask)) {
-            item.value = (std::uint32_t(item.value) & mask->mask) ? 1 : 0;
-            text = QString::number(item.value);
-        }
-        if (const DISP_STYLE_INFO* style = dispStyleRow(dispStyle)) {
-            for (const DISP_STYLE& row : style->styles) {
-                if (row.value == item.value)
-                    text = QString::fromLatin1(row.text);
-            }
-        }
+        styleValue(bitMask, dispStyle, &item.value, &text);
         PlaceText(cell, 1, text.toLatin1(), cells);
     } else {
-        sendCellText(cell, 1, invalidText(cells * kCellWidth - 1));
+        sendCellText(cell, 1, invalidText(cellsWidth(cells)));
     }
     armDisplayTimer();
     m_bFaderPopup = false;
@@ -614,7 +604,6 @@ bool CRemoteCtrlMng::ParamChangedInWindow(const QByteArray& a)
 
 void CRemoteCtrlMng::WriteFader(int index, int position)
 {
-    const int value = (position * 127 + 511) / 1023;
     PRM_ITEM item;
     if (index == m_def.bankGroup * kStripCount) {
         item.midiFormat = m_def.masterMidiFormat;
@@ -628,7 +617,7 @@ void CRemoteCtrlMng::WriteFader(int index, int position)
     } else {
         return;
     }
-    item.value = value;
+    item.value = faderValue(position);
     QString text;
     WriteSurfaceParam(item, &text, false, 1);
 }

@@ -262,7 +262,7 @@ void CRemoteCtrlMng::readFaderPositions()
         item.address = i < kStripCount ? m_def.faderAddrList[entry].addrBank0 : m_def.faderAddrList[entry].addrBank1;
         QString text;
         const int value = ReadParamText(item, &text, false, 1) ? item.value : 0;
-        m_partList[i].faderPos = value * 1023 / 127;
+        m_partList[i].faderPos = faderPosition(value);
         m_partList[i].moved = false;
     }
     PRM_ITEM master;
@@ -270,7 +270,7 @@ void CRemoteCtrlMng::readFaderPositions()
     master.address = m_def.masterFaderAddr;
     QString text;
     const int value = !master.address.isEmpty() && ReadParamText(master, &text, false, 1) ? master.value : 0;
-    m_nMasterFader = value * 1023 / 127;
+    m_nMasterFader = faderPosition(value);
     m_bMasterMoved = false;
 }
 

@@ -21,6 +21,11 @@ int routeLength(const Route& r)
 }
 } // namespace
 
+int CRemoteCtrlMng::GetCurrentRouteLength() const
+{
+    return routeLength(m_cCurrentTreeRoute);
+}
+
 int CRemoteCtrlMng::topIndex() const
 {
     const int len = GetCurrentRouteLength();

@@ -10,7 +10,6 @@
 using namespace remotectrl;
 
 namespace {
-constexpr int kCellWidth = 7;
 // Display messages: F0, maker, 0x10, the surface model (2 bytes), 0x60, address, text, F7.
 constexpr int kHeaderSize = 7;
 
@@ -186,7 +185,7 @@ void CRemoteCtrlMng::PlaceText(int cell, int line, const QByteArray& text, int c
     const int k = len > 48 ? 0 : len <= 6 ? 1 : (len - 6 + kCellWidth - 1) / kCellWidth + 1;
     const int e = len > 48 ? kLineLength : 6 + kCellWidth * (k - 1);
     int& run = line == 0 ? m_def.lcdAddrList[cell].upperLen : m_def.lcdAddrList[cell].lowerLen;
-    if (e > cells * kCellWidth - 1)
+    if (e > cellsWidth(cells))
         run = std::max(run, k);
     int start = cellColumn(cell, line, 0);
     const int end = cellColumn(cell, line, len);
@@ -199,7 +198,7 @@ void CRemoteCtrlMng::PlaceText(int cell, int line, const QByteArray& text, int c
     if ((cell != count - 1 && cell + run - 1 >= count) || lastRun != 0)
         right = true;
     const int r = run;
-    const int width = r != 0 ? r * kCellWidth - 1 : cells * kCellWidth - 1;
+    const int width = cellsWidth(r != 0 ? r : cells);
     const int usedCells = r != 0 ? r : k;
     if (usedCells == 0)
         return;
@@ -237,31 +236,37 @@ const DISP_STYLE_INFO* CRemoteCtrlMng::dispStyleRow(int row) const
     return row >= 0 && row < int(m_def.dispStyleList.size()) ? m_def.dispStyleList[row].get() : nullptr;
 }
 
+void CRemoteCtrlMng::styleValue(int bitMask, int dispStyle, int* value, QString* text) const
+{
+    // A masked parameter shows whether its bits are set; a display style may name the value.
+    if (const BIT_MASK* mask = bitMaskRow(bitMask)) {
+        *value = (std::uint32_t(*value) & mask->mask) ? 1 : 0;
+        *text = QString::number(*value);
+    }
+    if (const DISP_STYLE_INFO* style = dispStyleRow(dispStyle)) {
+        for (const DISP_STYLE& row : style->styles) {
+            if (row.value == *value)
+                *text = QString::fromLatin1(row.text);
+        }
+    }
+}
+
 QByteArray CRemoteCtrlMng::entryText(const ITEM_STR_INFO& entry, bool shortForm)
 {
-    const int width = entry.cells * kCellWidth - 1;
+    const int width = cellsWidth(entry.cells);
     if (entry.textMode && entry.hasText)
         return fillCells(entry.text, width);
     PRM_ITEM item = itemOf(entry, 0);
     QString text;
     if (!ReadParamText(item, &text, !shortForm, 1) || !item.valid)
         return invalidText(width);
-    if (const BIT_MASK* mask = bitMaskRow(entry.bitMask)) {
-        item.value = (std::uint32_t(item.value) & mask->mask) ? 1 : 0;
-        text = QString::number(item.value);
-    }
-    if (const DISP_STYLE_INFO* style = dispStyleRow(entry.dispStyle)) {
-        for (const DISP_STYLE& row : style->styles) {
-            if (row.value == item.value)
-                text = QString::fromLatin1(row.text);
-        }
-    }
+    styleValue(entry.bitMask, entry.dispStyle, &item.value, &text);
     return fillCells(text.toLatin1(), width);
 }
 
 QByteArray CRemoteCtrlMng::rowLabel(const PARAM_STR_INFO& row)
 {
-    const int width = row.cells * kCellWidth - 1;
+    const int width = cellsWidth(row.cells);
     if (row.textMode && row.hasText)
         return fillCells(row.text, width);
     RemoteParamInfo info;
@@ -357,8 +362,7 @@ void CRemoteCtrlMng::ShowFaderValues()
         return;
     QByteArray lower(kLineLength, ' ');
     for (int s = 0; s < kStripCount; ++s) {
-        const int value = (m_partList[base + s].faderPos * 127 + 511) / 1023;
-        putAt(lower, cellColumn(s, 1, 0), QByteArray::number(value));
+        putAt(lower, cellColumn(s, 1, 0), QByteArray::number(faderValue(m_partList[base + s].faderPos)));
     }
     QByteArray upper(kLineLength, ' ');
     putAt(upper, 0, "FADER");
@@ -372,8 +376,7 @@ void CRemoteCtrlMng::ShowFaderValue(int part)
 {
     const int base = m_nCurrentBank * kStripCount;
     if (part >= base && part < base + kStripCount && part < partCount()) {
-        const int value = (m_partList[part].faderPos * 127 + 511) / 1023;
-        sendCellText(part - base, 1, fillCells(QByteArray::number(value), 6));
+        sendCellText(part - base, 1, fillCells(QByteArray::number(faderValue(m_partList[part].faderPos)), 6));
     }
     armDisplayTimer();
 }

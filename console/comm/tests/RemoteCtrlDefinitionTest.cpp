@@ -233,7 +233,7 @@ TEST(RemoteCtrlDefinition, AFolderWithoutASupportingFileLeavesTheSurfaceInactive
     // Nothing is handled: not the on key, not a fader.
     EXPECT_TRUE(m.receiveMessage(0x90, 0x10 + 41, 127, true).isEmpty());
     EXPECT_TRUE(m.receiveMessage(0xE0, 0x00, 0x40, false).isEmpty());
-    m.update(15);
+    m.update(CRemoteCtrlMng::kUpdateRestart);
     EXPECT_TRUE(surface.received().empty());
     // A second start (a new document) shows no boxes again.
     const Loaded again = load(m, owner, testsupport::freshFolder("empty"));

@@ -30,7 +30,7 @@ TEST(RemoteCtrlShippedFile, LoadsWithoutABoxAndDrivesTheSurface)
     surfacesim::SurfacePort port(surface);
     owner.surfacePort = &port;
     surface.setSink([&](std::uint8_t s, std::uint8_t d1, std::uint8_t d2) { m.receiveMessage(s, d1, d2, true); });
-    m.update(15);
+    m.update(CRemoteCtrlMng::kUpdateRestart);
     EXPECT_TRUE(surface.ledOn(0));
     EXPECT_NE(surface.line(0).trimmed(), "");
     for (int key : {8, 0, 26, 27, 51, 50, 38, 48, 47})

@@ -69,7 +69,7 @@ TEST_F(SurfaceTest, StartPushesTheFadersLedsAndTheInitialWindow)
 
     // A full refresh resets the part keys: strip 0 selected, the ON keys show the mute states.
     owner.muted[2] = true;
-    m.update(15);
+    m.update(CRemoteCtrlMng::kUpdateRestart);
     EXPECT_TRUE(surface.ledOn(0));
     EXPECT_TRUE(surface.ledOn(9));
     EXPECT_EQ(surface.led(11), 0);
@@ -82,7 +82,7 @@ TEST_F(SurfaceTest, PluginModeSendsThePluginStartMessagesOrStaysOffUntilTheHostS
     start();
     EXPECT_FALSE(m.isActive());
     EXPECT_TRUE(surface.received().empty());
-    m.update(15);
+    m.update(CRemoteCtrlMng::kUpdateRestart);
     EXPECT_TRUE(surface.received().empty());
     surface.tap(41);
     EXPECT_TRUE(m.isActive());

@@ -51,6 +51,20 @@ public:
     // The surface table: index 1 is the surface that exists.
     static constexpr const char* kSurfaceNames[] = {"NONE", "K9V"};
 
+    // The flags of update: what to bring up to date on the surface. kUpdateRestart is not their
+    // sum but a start again: the initial messages, route, part keys, window and faders.
+    enum UpdateFlag {
+        kUpdateDisplay = 0x01,       // both display lines of the current window
+        kUpdatePartKeys = 0x02,      // mute mode, the parts' ON keys and part 1 selected
+        kUpdateFaders = 0x04,        // the motor faders to the parameters' values
+        kUpdateInitMessages = 0x08,  // the initial messages and the initial route
+        kUpdateRestart = 0x0F,
+        kUpdateOnLedOff = 0x10,
+        kUpdateHostMode = 0x20,      // plug-in mode and the ON key as the host now runs the surface
+        kUpdateSwitchOff = 0x40,
+        kUpdateValueLine = 0x80,     // the value line, or the whole window after a fader display
+    };
+
     CRemoteCtrlMng();
     ~CRemoteCtrlMng() override;
 
@@ -149,6 +163,7 @@ private:
     void enterCurrentWindow();
     void pushFaderPositions();
     void armDisplayTimer();
+    void runPendingUpdate();
     void startTimerOnGuiThread();
 
     // Input.
@@ -185,6 +200,7 @@ private:
     void ShowFaderValue(int part);
     void clearRunLengths();
     QByteArray invalidText(int width) const;
+    void styleValue(int bitMask, int dispStyle, int* value, QString* text) const;
     QByteArray entryText(const remotectrl::ITEM_STR_INFO& entry, bool shortForm);
     QByteArray rowLabel(const remotectrl::PARAM_STR_INFO& row);
     QByteArray fillCells(const QByteArray& text, int width) const;

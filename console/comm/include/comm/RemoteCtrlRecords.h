@@ -18,11 +18,28 @@ constexpr int kFaderCount = 9;       // 8 strips and the master
 constexpr int kEncoderCount = 8;
 constexpr int kStripCount = 8;
 constexpr int kLineLength = 55;
+constexpr int kCellWidth = 7;        // a cell's six characters and the space before the next cell
 constexpr int kRouteSize = 16;       // at most 15 entries and the 0xFF terminator
 constexpr std::uint8_t kRouteEnd = 0xFF;
 constexpr int kCategoryTables = 10;  // parts.ini [ParamSelectType1..9]; the tenth stays empty
 
 using Route = std::array<std::uint8_t, kRouteSize>;
+
+// The characters a text over `cells` neighbouring cells may use: the last cell has no space after.
+constexpr int cellsWidth(int cells)
+{
+    return cells * kCellWidth - 1;
+}
+
+// A motor fader's 10-bit position (0 to 1023) and the 7-bit parameter value it stands for.
+constexpr int faderPosition(int value)
+{
+    return value * 1023 / 127;
+}
+constexpr int faderValue(int position)
+{
+    return (position * 127 + 511) / 1023;
+}
 
 struct KEY_INFO {
     int index = 0;

@@ -16,7 +16,7 @@ constexpr int kMaxDumpEnd = 32767;
 // The special request form replaces the first address byte and carries one data byte.
 constexpr uint8_t kSpecialRequestByte = 0x12;
 // A completed frame of a bank numbered from 15 on is loaded into the edit buffer at once (a
-// device convention kept as it is; in the shipped set those are the GM and drum preset banks).
+// device convention kept as it is; in the shipped set only edit-buffer banks are numbered so).
 constexpr int kFirstEditBufferBank = 15;
 constexpr int kCurrentVoiceRequestMidi = 0;
 

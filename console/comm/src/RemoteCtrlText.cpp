@@ -51,11 +51,6 @@ bool hexBytes(const QByteArray& text, int count, QByteArray* out)
     return true;
 }
 
-bool allHexBytes(const QByteArray& text, QByteArray* out)
-{
-    return hexBytes(text, int(text.size() / 2), out);
-}
-
 int bytesValue(const QByteArray& bytes)
 {
     const QByteArray last = bytes.right(4);

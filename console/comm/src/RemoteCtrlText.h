@@ -14,8 +14,6 @@ int toHex(const QByteArray& text);
 // Exactly `count` bytes from the leading hex pairs of text; false when text has fewer pairs or a
 // pair is not hexadecimal.
 bool hexBytes(const QByteArray& text, int count, QByteArray* out);
-// All pairs of text: (number of digits) / 2 bytes.
-bool allHexBytes(const QByteArray& text, QByteArray* out);
 // Big-endian value of the bytes (at most the last four count).
 int bytesValue(const QByteArray& bytes);
 QByteArray valueBytes(int len, unsigned value);

@@ -115,11 +115,6 @@ HRESULT CLSIDFromString(LPCOLESTR text, CLSID* guid)
     return S_OK;
 }
 
-HRESULT IIDFromString(LPCOLESTR text, IID* guid)
-{
-    return CLSIDFromString(text, guid);
-}
-
 HRESULT CoCreateGuid(GUID* guid)
 {
     if (!guid)

@@ -112,11 +112,6 @@ QString SimulatedSurface::line(int line) const
     return QString::fromLatin1(m_lines[line].data(), kLineLength);
 }
 
-QString SimulatedSurface::displayText() const
-{
-    return line(0) + '\n' + line(1);
-}
-
 void SimulatedSurface::send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
     if (m_sink)

@@ -97,7 +97,6 @@ public:
     int selectedChannel() const { return m_nSelectChannel; }
     int currentBank() const { return m_nCurrentBank; }
     const remotectrl::PART_INFO* part(int index) const;
-    int masterFader() const { return m_nMasterFader; }
 
 public slots:
     void OnTimer();

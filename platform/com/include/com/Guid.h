@@ -20,9 +20,6 @@ using REFCLSID = const CLSID&;
 
 bool operator==(const GUID& a, const GUID& b);
 inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
-inline bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
-inline bool IsEqualIID(REFIID a, REFIID b) { return a == b; }
-inline bool IsEqualCLSID(REFCLSID a, REFCLSID b) { return a == b; }
 
 extern const GUID GUID_NULL;
 
@@ -36,7 +33,6 @@ int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int capacity);
 // Reads the text form (braces required, digits in either case). E_INVALIDARG for any other text,
 // leaving `guid` untouched.
 HRESULT CLSIDFromString(LPCOLESTR text, CLSID* guid);
-HRESULT IIDFromString(LPCOLESTR text, IID* guid);
 
 // A new random (version 4) GUID.
 HRESULT CoCreateGuid(GUID* guid);

@@ -1,6 +1,6 @@
 #pragma once
 // Interlocked operations on reference counts; each answers the value after the operation, except
-// the exchanges, which answer the value before it.
+// the exchange, which answers the value before it.
 
 #include "com/ComTypes.h"
 
@@ -9,8 +9,3 @@
 inline LONG InterlockedIncrement(std::atomic<LONG>* value) { return value->fetch_add(1) + 1; }
 inline LONG InterlockedDecrement(std::atomic<LONG>* value) { return value->fetch_sub(1) - 1; }
 inline LONG InterlockedExchange(std::atomic<LONG>* value, LONG newValue) { return value->exchange(newValue); }
-inline LONG InterlockedCompareExchange(std::atomic<LONG>* value, LONG newValue, LONG comparand)
-{
-    value->compare_exchange_strong(comparand, newValue);
-    return comparand;
-}

@@ -49,10 +49,8 @@ public:
     // The same as the 10-bit position the fader's motor settles on.
     int faderPosition(int fader) const;
     QString line(int line) const;            // 0 upper, 1 lower
-    QString displayText() const;             // both lines joined by '\n'
     const QStringList& errors() const { return m_errors; }
     const std::vector<std::vector<std::uint8_t>>& received() const { return m_received; }
-    void clearReceived() { m_received.clear(); }
 
     void setSink(Sink sink) { m_sink = std::move(sink); }
     void press(int key);

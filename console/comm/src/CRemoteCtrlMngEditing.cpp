@@ -13,7 +13,7 @@ using namespace remotectrl;
 using namespace remotectrl::keys;
 
 namespace {
-constexpr int kShortText = 6;
+constexpr int kShortText = cellsWidth(1);  // a short text fits one cell
 constexpr int kParts = 16;
 
 enum Kind : std::uint16_t {

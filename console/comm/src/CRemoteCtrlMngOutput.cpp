@@ -183,7 +183,7 @@ void CRemoteCtrlMng::PlaceText(int cell, int line, const QByteArray& text, int c
     const QByteArray t = text.left(kLineLength);
     const int len = int(t.size());
     const int k = len > 48 ? 0 : len <= 6 ? 1 : (len - 6 + kCellWidth - 1) / kCellWidth + 1;
-    const int e = len > 48 ? kLineLength : 6 + kCellWidth * (k - 1);
+    const int e = len > 48 ? kLineLength : cellsWidth(k);
     int& run = line == 0 ? m_def.lcdAddrList[cell].upperLen : m_def.lcdAddrList[cell].lowerLen;
     if (e > cellsWidth(cells))
         run = std::max(run, k);
@@ -376,7 +376,7 @@ void CRemoteCtrlMng::ShowFaderValue(int part)
 {
     const int base = m_nCurrentBank * kStripCount;
     if (part >= base && part < base + kStripCount && part < partCount()) {
-        sendCellText(part - base, 1, fillCells(QByteArray::number(faderValue(m_partList[part].faderPos)), 6));
+        sendCellText(part - base, 1, fillCells(QByteArray::number(faderValue(m_partList[part].faderPos)), cellsWidth(1)));
     }
     armDisplayTimer();
 }

@@ -6,7 +6,6 @@
 #include "devicesim/DevicePort.h"
 #include "devicesim/SimulatedDevice.h"
 #include "model/CDataFolder.h"
-#include "model/CEditorBlk.h"
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
@@ -16,6 +15,7 @@
 #include "utilities/ScriptedPrompt.h"
 
 #include "../../model/tests/FakeMemAPIServer.h"
+#include "ShippedDevice.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,64 +28,29 @@ using Fault = devicesim::SimulatedDevice::Fault;
 
 namespace {
 
-QString shipped(const QString& relative)
-{
-    return CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR/CALYX-VELAZN/" + relative);
-}
-
-const devicesim::DeviceProfile& shippedDevice()
-{
-    static const devicesim::DeviceProfile profile = devicesim::loadDefinitionProfile(
-        shipped("MECALYX-VELAZN.tpm"), shipped("CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm"));
-    return profile;
-}
-
-// The bytes a dump of `address` carries, as the map holds them in its edit buffer.
-QByteArray element(CPrmCtrl* map, const QByteArray& address)
-{
-    BLK blk;
-    BLKPRM prm;
-    const auto* a = reinterpret_cast<const uchar*>(address.constData());
-    if (!map->blocks()->findParam(0, a, &blk, &prm) || prm.adrsInfoIndex >= blk.adrsInfoSize)
-        return {};
-    const BLKADRINFO& range = blk.adrsInfo[prm.adrsInfoIndex];
-    const int start = prm.offset + CEditorBlk::getElementIndex(a, 3, range) * range.stride;
-    return QByteArray(reinterpret_cast<const char*>(blk.currentImage) + start, blk.size);
-}
-
 class BulkWithDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(shippedDevice().frames.isEmpty());
+        ASSERT_FALSE(shipped::device().frames.isEmpty());
         ASSERT_NE(memory.multiMap(), nullptr);
         ASSERT_NE(memory.voiceMap(), nullptr);
         memory.multiMap()->setOutPort(&port, 0);
         memory.voiceMap()->setOutPort(&port, 0);
-        // The parts select voices that exist (Normal Preset 1), as a real device's do; the map
-        // would otherwise fall back to its first bank.
-        for (const devicesim::Block& b : multiFrame().blocks) {
-            if (b.address[0] != 0x37)
-                continue;
-            QByteArray data = b.data;
-            data[0] = 0x3F;
-            data[1] = 0x00;
-            data[2] = static_cast<char>(b.address[1]);
-            device.setBlockData(b.address, data);
-        }
+        shipped::selectExistingVoices(device);
         // The host road hands system exclusive over without its F0.
         device.setSink([this](const QByteArray& m) {
             memory.receiveSysEx(reinterpret_cast<const uchar*>(m.constData()) + 1, static_cast<int>(m.size()) - 1, true);
         });
     }
 
-    const devicesim::Frame& multiFrame() const { return shippedDevice().frames[0]; }
+    const devicesim::Frame& multiFrame() const { return shipped::device().frames[0]; }
 
     NS_Utilities::ScriptedPrompt prompt;
     FakeMemAPIServer server;
     CMapReaderFactory readers;
     CSynthMemory memory{&server, &readers};
-    devicesim::SimulatedDevice device{shippedDevice()};
+    devicesim::SimulatedDevice device{shipped::device()};
     devicesim::DevicePort port{device};
 };
 
@@ -99,7 +64,7 @@ TEST_F(BulkWithDevice, ARequestedMultiEqualsTheDevicesMemory)
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last().at(0).toInt(), 100);
     for (const devicesim::Block& b : multiFrame().blocks)
-        EXPECT_EQ(element(memory.multiMap(), b.address), device.blockData(b.address)) << b.address.toHex().constData();
+        EXPECT_EQ(shipped::blockBytes(memory.multiMap(), b.address), device.blockData(b.address)) << b.address.toHex().constData();
     EXPECT_TRUE(device.refused().isEmpty());
 }
 
@@ -112,7 +77,7 @@ TEST_F(BulkWithDevice, ASentMultiLeavesTheDeviceHoldingOurs)
     while (memory.bulkTimer()) {
     }
     for (const devicesim::Block& b : multiFrame().blocks)
-        EXPECT_EQ(device.blockData(b.address), element(memory.multiMap(), b.address)) << b.address.toHex().constData();
+        EXPECT_EQ(device.blockData(b.address), shipped::blockBytes(memory.multiMap(), b.address)) << b.address.toHex().constData();
     EXPECT_TRUE(device.refused().isEmpty());
 }
 
@@ -125,7 +90,7 @@ TEST_F(BulkWithDevice, ARequestedUserBankFillsEveryStoredVoice)
     EXPECT_EQ(progress.last().at(0).toInt(), 100);
     IVoiceMemory* voices = memory.voiceMap()->voiceMemory();
     for (int v = 0; v < 128; ++v) {
-        const devicesim::Frame& frame = shippedDevice().frames[1 + v];
+        const devicesim::Frame& frame = shipped::device().frames[1 + v];
         QByteArray expected;
         for (const devicesim::Block& b : frame.blocks)
             expected += b.data;
@@ -147,7 +112,7 @@ TEST_F(BulkWithDevice, EachFaultOfTheDeviceReportsItsErrorAndStoresNothing)
     for (const Case& c : cases) {
         QList<QByteArray> before;
         for (const devicesim::Block& b : multiFrame().blocks)
-            before.append(element(memory.multiMap(), b.address));
+            before.append(shipped::blockBytes(memory.multiMap(), b.address));
         QSignalSpy errors(memory.multiMap()->bulk()->signalSource(), SIGNAL(bulkRcvErrorOccurred(int)));
         device.setFault(c.fault, 7);
         memory.requestMultiBulk(nullptr, -1);
@@ -155,7 +120,7 @@ TEST_F(BulkWithDevice, EachFaultOfTheDeviceReportsItsErrorAndStoresNothing)
         ASSERT_EQ(errors.size(), 1) << static_cast<int>(c.fault);
         EXPECT_EQ(errors[0].at(0).toInt(), c.error);
         for (int i = 0; i < before.size(); ++i)
-            EXPECT_EQ(element(memory.multiMap(), multiFrame().blocks[i].address), before[i]) << static_cast<int>(c.fault);
+            EXPECT_EQ(shipped::blockBytes(memory.multiMap(), multiFrame().blocks[i].address), before[i]) << static_cast<int>(c.fault);
         memory.stopBulkRequest();
     }
 }
@@ -174,7 +139,7 @@ TEST_F(BulkWithDevice, TheEditBufferAndAStoredVoiceGoToTheDevicesEditBuffer)
     while (memory.bulkTimer()) {
     }
     for (const devicesim::Block& b : editFrame().blocks)
-        EXPECT_EQ(b.data, element(memory.voiceMap(), b.address)) << b.address.toHex().constData();
+        EXPECT_EQ(b.data, shipped::blockBytes(memory.voiceMap(), b.address)) << b.address.toHex().constData();
 
     // Voice 5 of Normal User 1, laid out block by block as the device's edit buffer takes it.
     int size = 0;
@@ -209,7 +174,7 @@ TEST(BulkWithDeviceFolder, PresetVoicesAreReceivedAndSaved)
     CMapReaderFactory readers;
     CSynthMemory memory(&server, &readers, folder);
     ASSERT_NE(memory.voiceMap(), nullptr);
-    devicesim::SimulatedDevice device(shippedDevice());
+    devicesim::SimulatedDevice device(shipped::device());
     devicesim::DevicePort port(device);
     memory.voiceMap()->setOutPort(&port, 0);
     device.setSink([&](const QByteArray& m) {
@@ -224,7 +189,7 @@ TEST(BulkWithDeviceFolder, PresetVoicesAreReceivedAndSaved)
     EXPECT_EQ(device.requests().size(), 7 * 128 + 64);
 
     // Voice 3 of Normal Preset 2 (bank 10, request 0E 41 03) holds what the device sent.
-    for (const devicesim::Frame& f : shippedDevice().frames) {
+    for (const devicesim::Frame& f : shipped::device().frames) {
         if (f.request != QByteArray::fromHex("0e4103"))
             continue;
         QByteArray expected;

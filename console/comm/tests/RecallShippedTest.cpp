@@ -90,7 +90,7 @@ TEST_F(ShippedRecall, DownloadOfAllFillsTheMultiAndEveryUserBank)
     EXPECT_EQ(sink.texts(), QStringList({"Downloading Multi", "Downloading Normal User 1", "Downloading Normal User 2",
                                          "Downloading Normal User 3", "Downloading Drum User", "Completed download of All"}));
     for (const devicesim::Block& b : shipped::device().frames[0].blocks)
-        EXPECT_EQ(shipped::multiBlock(memory.multiMap(), b.address), device.blockData(b.address)) << b.address.toHex().constData();
+        EXPECT_EQ(shipped::blockBytes(memory.multiMap(), b.address), device.blockData(b.address)) << b.address.toHex().constData();
     for (int bank = 0; bank < kBanks; ++bank)
         for (int voice : {0, banks[bank].second - 1})
             EXPECT_EQ(editorVoice(bank, voice), deviceVoice(bank, voice)) << bank << " " << voice;
@@ -114,7 +114,7 @@ TEST_F(ShippedRecall, UploadOfAllSendsTheMultiAndTheBanksAsOneTransfer)
     EXPECT_FALSE(logic.isRunning());
     EXPECT_EQ(sink.texts(), QStringList({"Uploading Multi", "Uploading Normal User 1", "Uploading ", "Completed upload of All"}));
     for (const devicesim::Block& b : shipped::device().frames[0].blocks)
-        EXPECT_EQ(device.blockData(b.address), shipped::multiBlock(memory.multiMap(), b.address)) << b.address.toHex().constData();
+        EXPECT_EQ(device.blockData(b.address), shipped::blockBytes(memory.multiMap(), b.address)) << b.address.toHex().constData();
     for (int bank = 0; bank < kBanks; ++bank)
         for (int voice : {0, banks[bank].second - 1})
             EXPECT_EQ(deviceVoice(bank, voice), editorVoice(bank, voice)) << bank << " " << voice;

@@ -24,8 +24,8 @@ inline const devicesim::DeviceProfile& device()
     return profile;
 }
 
-// The edit-buffer bytes of the multi block at `address`.
-inline QByteArray multiBlock(CPrmCtrl* map, const QByteArray& address)
+// The bytes a dump of `address` carries, as `map` holds them in its edit buffer.
+inline QByteArray blockBytes(CPrmCtrl* map, const QByteArray& address)
 {
     BLK blk;
     BLKPRM prm;

@@ -115,12 +115,7 @@ int CCopyPrmInfo::load(const QString& path)
             }
             PRM_ADDRESS source;
             PRM_ADDRESS destination;
-            source.midi = job.getFirstTokenInt(value, definition::kDelimiters);
-            job.getNextToken(token, sizeof token);
-            source.adrs = definition::hexBytes(token, len);
-            destination.midi = job.getNextTokenInt();
-            job.getNextToken(token, sizeof token);
-            destination.adrs = definition::hexBytes(token, len);
+            definition::readAddressPair(job, value, len, &source, &destination);
             rule.sources.append(source);
             rule.destinations.append(destination);
         }

@@ -77,12 +77,7 @@ int CSpecialPrmInfo::load(const QString& path)
             }
             PRM_ADDRESS sw;
             PRM_ADDRESS companion;
-            sw.midi = job.getFirstTokenInt(value, definition::kDelimiters);
-            job.getNextToken(token, sizeof token);
-            sw.adrs = definition::hexBytes(token, len);
-            companion.midi = job.getNextTokenInt();
-            job.getNextToken(token, sizeof token);
-            companion.adrs = definition::hexBytes(token, len);
+            definition::readAddressPair(job, value, len, &sw, &companion);
             for (int k = 0; k < repeat; ++k) {
                 group.switches.append(sw);
                 group.companions.append(companion);

@@ -787,27 +787,32 @@ bool CSynthMemory::saveViaStream(QDataStream* stream)
     return multiFile && voiceFile && voiceFile->write(stream) && multiFile->write(stream);
 }
 
+bool CSynthMemory::loadStreamImages(const std::function<bool(ILibraryFile&, std::vector<char>&)>& readImage,
+                                    bool* muteSolo)
+{
+    const QString name = QStringLiteral("loadViaStream");
+    std::unique_ptr<ILibraryFile> multiFile = m_server->createLibraryFile(m_multi.get(), name);
+    std::unique_ptr<ILibraryFile> voiceFile = m_server->createLibraryFile(m_voice.get(), name);
+    if (!multiFile || !voiceFile)
+        return false;
+    for (ILibraryFile* file : {voiceFile.get(), multiFile.get()}) {
+        std::vector<char> image(static_cast<size_t>(qMax(0, file->dataSize())));
+        if (!readImage(*file, image))
+            return false;
+        file->load(image.data());
+    }
+    *muteSolo = multiFile->hasMuteSolo();
+    return true;
+}
+
 bool CSynthMemory::loadViaStream(QDataStream* stream)
 {
     if (!m_server || !m_multi || !m_voice || !stream)
         return false;
-    const QString name = QStringLiteral("loadViaStream");
-    std::unique_ptr<ILibraryFile> multiFile = m_server->createLibraryFile(m_multi.get(), name);
-    std::unique_ptr<ILibraryFile> voiceFile = m_server->createLibraryFile(m_voice.get(), name);
-    bool loaded = false;
     bool muteSolo = false;
-    if (multiFile && voiceFile) {
-        std::vector<char> voiceImage(static_cast<size_t>(qMax(0, voiceFile->dataSize())));
-        if (voiceFile->read(stream, voiceImage.data())) {
-            voiceFile->load(voiceImage.data());
-            std::vector<char> multiImage(static_cast<size_t>(qMax(0, multiFile->dataSize())));
-            if (multiFile->read(stream, multiImage.data())) {
-                multiFile->load(multiImage.data());
-                loaded = true;
-                muteSolo = multiFile->hasMuteSolo();
-            }
-        }
-    }
+    const bool loaded = loadStreamImages(
+        [stream](ILibraryFile& file, std::vector<char>& image) { return file.read(stream, image.data()); },
+        &muteSolo);
     refreshAfterLoad(!muteSolo);
     return loaded;
 }
@@ -816,26 +821,14 @@ bool CSynthMemory::loadViaComStream(IStream* stream)
 {
     if (!m_server || !m_multi || !m_voice || !stream)
         return false;
-    const QString name = QStringLiteral("loadViaStream");
-    std::unique_ptr<ILibraryFile> multiFile = m_server->createLibraryFile(m_multi.get(), name);
-    std::unique_ptr<ILibraryFile> voiceFile = m_server->createLibraryFile(m_voice.get(), name);
-    bool loaded = false;
-    if (multiFile && voiceFile) {
-        auto readExactly = [stream](std::vector<char>* image) {
+    bool muteSolo = false;
+    const bool loaded = loadStreamImages(
+        [stream](ILibraryFile&, std::vector<char>& image) {
             ULONG got = 0;
-            return stream->Read(image->data(), static_cast<ULONG>(image->size()), &got) == S_OK
-                   && got == image->size();
-        };
-        std::vector<char> voiceImage(static_cast<size_t>(qMax(0, voiceFile->dataSize())));
-        if (readExactly(&voiceImage)) {
-            voiceFile->load(voiceImage.data());
-            std::vector<char> multiImage(static_cast<size_t>(qMax(0, multiFile->dataSize())), 0);
-            if (readExactly(&multiImage)) {
-                multiFile->load(multiImage.data());
-                loaded = true;
-            }
-        }
-    }
+            return stream->Read(image.data(), static_cast<ULONG>(image.size()), &got) == S_OK
+                   && got == image.size();
+        },
+        &muteSolo);
     refreshAfterLoad(true);
     return loaded;
 }

@@ -5,6 +5,7 @@
 
 #include "model/ByteUtils.h"
 #include "model/CIniFileJob.h"
+#include "model/PrmAddress.h"
 
 // Bounds the map readers put on what a definition file declares, so that a broken file fails
 // its load instead of driving huge allocations or reads past a buffer.
@@ -41,6 +42,20 @@ inline bool readSectionNames(CIniFileJob& job, const char* list, QList<QByteArra
         names->append(name);
     }
     return true;
+}
+
+// A row "midi,address,midi,address" of two addresses of len bytes each: a copy rule's source and
+// destination, a special group's switch and companion.
+inline void readAddressPair(CIniFileJob& job, const char* value, int len, PRM_ADDRESS* first,
+                            PRM_ADDRESS* second)
+{
+    char token[kValueBuffer];
+    first->midi = job.getFirstTokenInt(value, kDelimiters);
+    job.getNextToken(token, sizeof token);
+    first->adrs = hexBytes(token, len);
+    second->midi = job.getNextTokenInt();
+    job.getNextToken(token, sizeof token);
+    second->adrs = hexBytes(token, len);
 }
 
 } // namespace definition

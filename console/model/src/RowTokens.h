@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DefinitionReading.h"
 #include "model/ByteUtils.h"
 #include "model/CIniFileJob.h"
 
@@ -67,7 +68,6 @@ inline QByteArray rowKey(int row)
     return QByteArray::number(row);
 }
 
-
 // Reads the rows "0" to count - 1 of the selected section, each through read(RowTokens&);
 // false at the first missing row or the first row read refuses.
 template <typename Read>
@@ -80,6 +80,36 @@ bool readRows(CIniFileJob& job, int count, Read read)
         RowTokens row(job, value);
         if (!read(row))
             return false;
+    }
+    return true;
+}
+
+// Reads the sections that the list section names, each "size" N and the rows "0" to N-1, every
+// row through read(RowTokens&, T*), into one list per section. The lists are replaced once the
+// names are read; false at the first missing section, key or row or a row read refuses, with
+// the sections read before it kept.
+template <typename T, typename Read>
+bool readSectionLists(CIniFileJob& job, const char* list, std::vector<std::vector<T>>* lists, Read read)
+{
+    QList<QByteArray> names;
+    if (!definition::readSectionNames(job, list, &names))
+        return false;
+    lists->clear();
+    for (const QByteArray& name : names) {
+        int count = 0;
+        if (!job.setSection(name.constData()) || !job.getInt("size", &count) || count < 0)
+            return false;
+        std::vector<T> items;
+        const bool complete = readRows(job, count, [&](RowTokens& row) {
+            T item;
+            if (!read(row, &item))
+                return false;
+            items.push_back(std::move(item));
+            return true;
+        });
+        if (!complete)
+            return false;
+        lists->push_back(std::move(items));
     }
     return true;
 }

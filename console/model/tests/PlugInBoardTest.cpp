@@ -12,23 +12,12 @@
 
 namespace {
 
-QByteArray boardFile(const QByteArray& name, const QByteArray& voiceFile, const QByteArray& volume)
+QByteArray boardFile(const QByteArray& name, const QByteArray& voiceFile, int volume)
 {
     return "[PlugInBorad]\nName=" + name + "\nMSB=1\nLSB=2\nProductNo=3\nVoiceFile=" + voiceFile
-           + R"(
-[block_list]
-size=1
-0=BoardCommon
-[BoardCommon]
-MemSize=12
-midi=0
-adrsInfoSize=1
-info0=100000,10007F,000000,000000,1
-Name=VCommon
-BlkPrmSize=1
-size=1
-0=100009,0,9,1,00,7F,)" + volume + R"(,0,0,-1,Volume
-[DispStyleList]
+           + "\n[block_list]\nsize=1\n0=BoardCommon\n"
+           + blockSection("BoardCommon", "VCommon", 12, "100000,10007F,000000,000000,1", {{"Volume", 0, volume}}, 9)
+           + R"([DispStyleList]
 size=1
 0=BoardWaves
 [BoardWaves]
@@ -67,11 +56,11 @@ protected:
         const QString plugIn = folder + "PlugIn";
         ASSERT_TRUE(QDir().mkpath(plugIn));
         write(folder + "map.tpm", kVoiceMessageSets + kVoiceBlocks);
-        write(plugIn + "/A.tpm", boardFile("Board A", "a.txt", "7F") + "; padding that makes A the largest\n");
-        write(plugIn + "/C.tpm", boardFile("Board C", "a.txt", "02"));
-        write(plugIn + "/B.tpm", boardFile("Board B", "a.txt", "01"));
-        write(plugIn + "/D.tpm", boardFile("Board D", "bad.txt", "03"));
-        write(plugIn + "/E.tpm", boardFile("Board E", "../a.txt", "04"));
+        write(plugIn + "/A.tpm", boardFile("Board A", "a.txt", 0x7F) + "; padding that makes A the largest\n");
+        write(plugIn + "/C.tpm", boardFile("Board C", "a.txt", 0x02));
+        write(plugIn + "/B.tpm", boardFile("Board B", "a.txt", 0x01));
+        write(plugIn + "/D.tpm", boardFile("Board D", "bad.txt", 0x03));
+        write(plugIn + "/E.tpm", boardFile("Board E", "../a.txt", 0x04));
         write(plugIn + "/a.txt", "[tmb_list]\nsize=1\n0=80,voices\n[voices]\ntype=2\nsize=1\n0=0,0,Piano\n");
         write(folder + "a.txt", "[tmb_list]\nsize=0\n");
         write(plugIn + "/bad.txt", "[tmb_list]\nsize=1\n0=80,voices\n[voices]\ntype=1\nsize=0\n");

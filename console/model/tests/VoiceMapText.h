@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <initializer_list>
+
 // Message sets of the voice-memory fixtures: set 0 has three address bytes, set 1 two.
 inline const QByteArray kVoiceMessageSets = R"([midi_format]
 size=2
@@ -33,83 +35,52 @@ adrsLen=2
 modify_flag=0
 )";
 
+// One one-byte parameter of a fixture block: its name, lowest and initial value (the highest
+// is 7F).
+struct FixtureParam {
+    const char* name;
+    int low;
+    int initial;
+};
+
+// A block section of one address range ("first,last,0,stride,count" as the file spells it)
+// whose parameters follow one another from firstOffset on, each at the range's first address
+// plus its offset. name is the block's name, section the section that holds it.
+inline QByteArray blockSection(const QByteArray& section, const QByteArray& name, int memSize,
+                               const QByteArray& range, std::initializer_list<FixtureParam> params,
+                               int firstOffset = 0)
+{
+    const int first = range.left(6).toInt(nullptr, 16);
+    const QByteArray count = QByteArray::number(static_cast<int>(params.size()));
+    QByteArray text = "[" + section + "]\nMemSize=" + QByteArray::number(memSize) + "\nmidi=0\nadrsInfoSize=1\ninfo0="
+                      + range + "\nName=" + name + "\nBlkPrmSize=" + count + "\nsize=" + count + "\n";
+    int row = 0;
+    for (const FixtureParam& p : params) {
+        const int offset = firstOffset + row;
+        text += QByteArray::number(row++) + "=" + QByteArray::number(first + offset, 16).toUpper().rightJustified(6, '0')
+                + ",0," + QByteArray::number(offset) + ",1," + QByteArray::number(p.low, 16).toUpper().rightJustified(2, '0')
+                + ",7F," + QByteArray::number(p.initial, 16).toUpper().rightJustified(2, '0') + ",0,0,-1," + p.name + "\n";
+    }
+    return text;
+}
+
 // The block model of the voice-memory fixtures: a common block with an 8-character name, a
 // category and a volume; a block of four 4-byte elements (address byte 1 is the element); a
 // stored block and its 6-byte mirror at another address, as the device keeps a voice's data
 // twice. The terminator line is left to each fixture.
-inline const QByteArray kVoiceBlocks = R"([common_info]
-edit_mode=0
-[block_list]
-size=4
-0=VCommon
-1=VElem
-2=Stored
-3=Mirror
-[VCommon]
-MemSize=12
-midi=0
-adrsInfoSize=1
-info0=100000,10007F,000000,000000,1
-Name=VCommon
-BlkPrmSize=10
-size=10
-0=100000,0,0,1,20,7F,49,0,0,-1,Name1
-1=100001,0,1,1,20,7F,6E,0,0,-1,Name2
-2=100002,0,2,1,20,7F,69,0,0,-1,Name3
-3=100003,0,3,1,20,7F,74,0,0,-1,Name4
-4=100004,0,4,1,20,7F,20,0,0,-1,Name5
-5=100005,0,5,1,20,7F,20,0,0,-1,Name6
-6=100006,0,6,1,20,7F,20,0,0,-1,Name7
-7=100007,0,7,1,20,7F,20,0,0,-1,Name8
-8=100008,0,8,1,00,7F,03,0,0,-1,Category
-9=100009,0,9,1,00,7F,64,0,0,-1,Volume
-[VElem]
-MemSize=16
-midi=0
-adrsInfoSize=1
-info0=110000,11037F,000000,000300,4
-Name=VElem
-BlkPrmSize=4
-size=4
-0=110000,0,0,1,00,7F,01,0,0,-1,Wave
-1=110001,0,1,1,00,7F,02,0,0,-1,Level
-2=110002,0,2,1,00,7F,03,0,0,-1,Pan
-3=110003,0,3,1,00,7F,04,0,0,-1,Tune
-[Stored]
-MemSize=4
-midi=0
-adrsInfoSize=1
-info0=120000,12007F,000000,000000,1
-Name=Stored
-BlkPrmSize=4
-size=4
-0=120000,0,0,1,00,7F,0A,0,0,-1,S0
-1=120001,0,1,1,00,7F,0B,0,0,-1,S1
-2=120002,0,2,1,00,7F,0C,0,0,-1,S2
-3=120003,0,3,1,00,7F,0D,0,0,-1,S3
-[Mirror]
-MemSize=6
-midi=0
-adrsInfoSize=1
-info0=130000,13007F,000000,000000,1
-Name=Mirror
-BlkPrmSize=6
-size=6
-0=130000,0,0,1,00,7F,00,0,0,-1,M0
-1=130001,0,1,1,00,7F,00,0,0,-1,M1
-2=130002,0,2,1,00,7F,00,0,0,-1,M2
-3=130003,0,3,1,00,7F,00,0,0,-1,M3
-4=130004,0,4,1,00,7F,00,0,0,-1,M4
-5=130005,0,5,1,00,7F,00,0,0,-1,M5
-[InitLinkList]
-size=0
-[Init adrs]
-size=0
-[Init data]
-size=0
-[InitDataMapList]
-size=0
-)";
+inline const QByteArray kVoiceBlocks
+    = "[common_info]\nedit_mode=0\n[block_list]\nsize=4\n0=VCommon\n1=VElem\n2=Stored\n3=Mirror\n"
+      + blockSection("VCommon", "VCommon", 12, "100000,10007F,000000,000000,1",
+                     {{"Name1", 0x20, 'I'}, {"Name2", 0x20, 'n'}, {"Name3", 0x20, 'i'}, {"Name4", 0x20, 't'},
+                      {"Name5", 0x20, ' '}, {"Name6", 0x20, ' '}, {"Name7", 0x20, ' '}, {"Name8", 0x20, ' '},
+                      {"Category", 0, 3}, {"Volume", 0, 100}})
+      + blockSection("VElem", "VElem", 16, "110000,11037F,000000,000300,4",
+                     {{"Wave", 0, 1}, {"Level", 0, 2}, {"Pan", 0, 3}, {"Tune", 0, 4}})
+      + blockSection("Stored", "Stored", 4, "120000,12007F,000000,000000,1",
+                     {{"S0", 0, 0x0A}, {"S1", 0, 0x0B}, {"S2", 0, 0x0C}, {"S3", 0, 0x0D}})
+      + blockSection("Mirror", "Mirror", 6, "130000,13007F,000000,000000,1",
+                     {{"M0", 0, 0}, {"M1", 0, 0}, {"M2", 0, 0}, {"M3", 0, 0}, {"M4", 0, 0}, {"M5", 0, 0}})
+      + "[InitLinkList]\nsize=0\n[Init adrs]\nsize=0\n[Init data]\nsize=0\n[InitDataMapList]\nsize=0\n";
 
 // The voice banks: the edit buffer, a user bank with unique names and a memory entry, two
 // preset banks, and a bank that allows repeated names and cuts initialised names to 6.

@@ -6,7 +6,9 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CPrmCtrl;
 class CVoiceBanks;
@@ -129,6 +131,11 @@ private:
     int limitValue(int hi, int mid, int lo, bool maximum);
     bool connectBulk(CPrmCtrl* map, QObject* receiver, bool progress, bool error, bool received);
     bool connectSendProgress(CPrmCtrl* map, QObject* receiver);
+    // Reads a project stream's voice image and then its multi image, each through readImage
+    // into a buffer of the file's data size, and loads each into its map; false at the first
+    // image that is not read whole. *muteSolo tells whether the multi image held mute and solo.
+    bool loadStreamImages(const std::function<bool(ILibraryFile&, std::vector<char>&)>& readImage,
+                          bool* muteSolo);
     void refreshAfterLoad(bool clearMuteSolo);
     void reportFailure(const QString& text);
     bool bankSelect(int part, int* msb, int* lsb);

@@ -54,7 +54,6 @@ void CAsgnStyle::clear()
 
 int CAsgnStyle::load(const QString& path, const IPlugInBoards* boards)
 {
-    m_path = path;
     CIniFileJob job(path);
     if (!job.isOpen())
         return 0;

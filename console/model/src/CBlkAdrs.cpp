@@ -9,7 +9,6 @@ CBlkAdrs::~CBlkAdrs() = default;
 
 int CBlkAdrs::load(const QString& path)
 {
-    m_path = path;
     CIniFileJob ini(path);
     if (!m_formats || !ini.isOpen())
         return ini.error();

@@ -24,15 +24,13 @@ COPY_BLKADRINFO readAddressInfo(CIniFileJob& job, const char* value, int len)
 
 } // namespace
 
-void CCopyBlkInfo::setLinks(const CMidiFormat* formats, CPrmCtrl* map)
+void CCopyBlkInfo::setLinks(const CMidiFormat* formats, CPrmCtrl* /*map*/)
 {
     m_formats = formats;
-    m_map = map;
 }
 
 int CCopyBlkInfo::load(const QString& path)
 {
-    m_path = path;
     m_records.clear();
     CIniFileJob job(path);
     if (!job.isOpen())

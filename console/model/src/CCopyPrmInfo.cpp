@@ -12,10 +12,9 @@ constexpr int kMaxRepeat = 0xFFFF;
 
 } // namespace
 
-void CCopyPrmInfo::setLinks(const CMidiFormat* formats, CPrmCtrl* map)
+void CCopyPrmInfo::setLinks(const CMidiFormat* formats, CPrmCtrl* /*map*/)
 {
     m_formats = formats;
-    m_map = map;
 }
 
 void CCopyPrmInfo::discard()
@@ -29,7 +28,6 @@ void CCopyPrmInfo::discard()
 
 int CCopyPrmInfo::load(const QString& path)
 {
-    m_path = path;
     discard();
     CIniFileJob job(path);
     if (!job.isOpen())

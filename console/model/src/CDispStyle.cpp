@@ -56,7 +56,6 @@ QString CDispStyle::boardRowKey(int k, int szPrm)
 
 int CDispStyle::load(const QString& path, const IPlugInBoards* boards)
 {
-    m_path = path;
     CIniFileJob job(path);
     if (!job.isOpen())
         return 0;

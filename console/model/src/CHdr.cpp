@@ -28,7 +28,6 @@ CHdr::~CHdr() = default;
 
 int CHdr::load(const QString& path)
 {
-    m_path = path;
     CIniFileJob ini(path);
     if (!ini.isOpen() || !readSectionLists(ini, "LibHdrTplList", &m_templates, readItem))
         return ini.error();

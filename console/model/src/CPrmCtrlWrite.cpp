@@ -6,6 +6,8 @@
 #include "model/IRemoteControl.h"
 #include "model/IVoiceMemory.h"
 
+#include "PartAddresses.h"
+
 #include <bit>
 #include <cstring>
 
@@ -18,12 +20,7 @@ constexpr int kMaxInsertParts = 8;
 constexpr int kReservedInsertA = 18;
 constexpr int kReservedInsertB = 19;
 // A part's receive switches: bit n % 8 of 37 <part> (1F + n / 8).
-constexpr unsigned char kPartGroup = 0x37;
 constexpr unsigned char kFirstReceiveSwitch = 0x1F;
-// Pseudo addresses of the change queue: hi 1 part switches (lo 0 mute, 1 solo, 2 insertion),
-// hi 2 receive-switch bits.
-constexpr int kPseudoPartSwitch = 1;
-constexpr int kPseudoReceiveBit = 2;
 constexpr int kMaxValueBytes = 255;
 
 // A value of up to four bytes as editor bytes of len (leading bytes zero when len exceeds four).
@@ -114,7 +111,7 @@ void CPrmCtrl::resendPartLevels()
 
 void CPrmCtrl::setPartMute(int part, bool on, bool send)
 {
-    const unsigned char pseudo[3] = {kPseudoPartSwitch, static_cast<unsigned char>(part), 0};
+    const unsigned char pseudo[3] = {kPseudoPartSwitch, static_cast<unsigned char>(part), kMuteSwitch};
     addChange(pseudo);
     const bool accepted = m_blocks->setMute(part, on) != 0;
     if (accepted && send && !m_blocks->anySolo())
@@ -142,7 +139,7 @@ void CPrmCtrl::setPartSolo(int part, bool on, bool send)
     }
     if (isMultiMap() && m_remote)
         m_remote->setPartSoloLed(part, on);
-    const unsigned char pseudo[3] = {kPseudoPartSwitch, static_cast<unsigned char>(part), 1};
+    const unsigned char pseudo[3] = {kPseudoPartSwitch, static_cast<unsigned char>(part), kSoloSwitch};
     addChange(pseudo);
 }
 
@@ -208,7 +205,7 @@ void CPrmCtrl::setInsertPartSw(int part, bool on)
     if (part == kReservedInsertA || part == kReservedInsertB)
         on = false;
     writeSwitchBits(kInsertSwitches, part, on, kMaxInsertParts);
-    const unsigned char pseudo[3] = {kPseudoPartSwitch, static_cast<unsigned char>(part), 2};
+    const unsigned char pseudo[3] = {kPseudoPartSwitch, static_cast<unsigned char>(part), kInsertionSwitch};
     addChange(pseudo);
 }
 

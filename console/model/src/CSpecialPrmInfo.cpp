@@ -17,14 +17,8 @@ constexpr unsigned char kSwitchOffMask = 0x7D;
 
 } // namespace
 
-CSpecialPrmInfo::~CSpecialPrmInfo()
+void CSpecialPrmInfo::setLinks(const CMidiFormat* /*formats*/, CPrmCtrl* map)
 {
-    clear();
-}
-
-void CSpecialPrmInfo::setLinks(const CMidiFormat* formats, CPrmCtrl* map)
-{
-    m_formats = formats;
     m_map = map;
 }
 
@@ -35,7 +29,6 @@ void CSpecialPrmInfo::clear()
 
 int CSpecialPrmInfo::load(const QString& path)
 {
-    m_path = path;
     clear();
     CIniFileJob job(path);
     if (!job.isOpen())

@@ -11,6 +11,8 @@
 #include "model/IRemoteControl.h"
 #include "model/IVoiceMemory.h"
 
+#include "PartAddresses.h"
+
 #include "com/Stream.h"
 #include "utilities/NS_Utilities.h"
 #include "utilities/Prompt.h"
@@ -25,14 +27,8 @@
 namespace {
 
 constexpr int kParts = 16;
-constexpr int kPseudoPartSwitch = 1;
-constexpr int kPseudoReceiveBit = 2;
 constexpr int kUpdateEverything = 15;
 constexpr int kInitialisedTemplate = 2;
-constexpr unsigned char kPartGroup = 0x37;
-constexpr unsigned char kBankMsb = 0x00;
-constexpr unsigned char kBankLsb = 0x01;
-constexpr unsigned char kProgram = 0x02;
 // While a part's 47 <part> 01 is 1, its names 4A <part> 00 to 07 are not shown.
 constexpr unsigned char kNameSwitchGroup = 0x47;
 constexpr unsigned char kHiddenNameGroup = 0x4A;
@@ -170,9 +166,9 @@ int CSynthMemory::getValue(int hi, int mid, int lo)
         return 0;
     if (hi == kPseudoPartSwitch) {
         switch (lo) {
-        case 0: return m_multi->isPartMuted(mid) ? 1 : 0;
-        case 1: return m_multi->isPartSoloed(mid) ? 1 : 0;
-        case 2: return m_multi->getInsertPartSw(mid);
+        case kMuteSwitch: return m_multi->isPartMuted(mid) ? 1 : 0;
+        case kSoloSwitch: return m_multi->isPartSoloed(mid) ? 1 : 0;
+        case kInsertionSwitch: return m_multi->getInsertPartSw(mid);
         default: return 0;
         }
     }
@@ -308,9 +304,9 @@ bool CSynthMemory::setValue(int hi, int mid, int lo, int value, int flags)
         return true;
     if (hi == kPseudoPartSwitch) {
         switch (lo) {
-        case 0: m_multi->setPartMute(mid, value != 0, true); break;
-        case 1: m_multi->setPartSolo(mid, value != 0, true); break;
-        case 2: m_multi->setInsertPartSw(mid, value != 0); break;
+        case kMuteSwitch: m_multi->setPartMute(mid, value != 0, true); break;
+        case kSoloSwitch: m_multi->setPartSolo(mid, value != 0, true); break;
+        case kInsertionSwitch: m_multi->setInsertPartSw(mid, value != 0); break;
         default: break;
         }
     } else if (hi == kPseudoReceiveBit) {

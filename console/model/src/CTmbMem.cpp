@@ -76,7 +76,6 @@ int CTmbMem::adrsLength(int midi) const
 
 int CTmbMem::load(const QString& path)
 {
-    m_path = path;
     CIniFileJob ini(path);
     QList<QByteArray> names;
     if (!m_blocks || !m_formats || !ini.isOpen()

@@ -46,7 +46,6 @@ const INITDATA* CinitLink::data(int index) const
 int CinitLink::loadAll(const QString& path, const CMidiFormat* format)
 {
     clear();
-    m_path = path;
     m_format = format;
     CIniFileJob job(path);
     if (!job.isOpen() || !format)

@@ -52,5 +52,4 @@ private:
 
     QList<AS_INFO> m_styles;
     QList<AS_DATA> m_data;
-    QString m_path;
 };

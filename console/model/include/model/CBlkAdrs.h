@@ -39,6 +39,5 @@ public:
 
 private:
     std::vector<std::vector<LIBTMBDATA_ADRS>> m_banks;
-    QString m_path;
     const CMidiFormat* m_formats = nullptr;
 };

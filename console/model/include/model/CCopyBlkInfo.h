@@ -42,6 +42,7 @@ public:
     CCopyBlkInfo& operator=(const CCopyBlkInfo&) = delete;
     virtual ~CCopyBlkInfo() = default;
 
+    // The rules are read with the map's message templates; the map itself is not needed.
     void setLinks(const CMidiFormat* formats, CPrmCtrl* map);
     // Reads PrmCopyInfo0, PrmCopyInfo1, ... until one is missing or incomplete; always 1.
     int load(const QString& path);
@@ -51,7 +52,5 @@ public:
 
 private:
     const CMidiFormat* m_formats = nullptr;
-    CPrmCtrl* m_map = nullptr;
-    QString m_path;
     QList<COPY_BLK_INFO> m_records;
 };

@@ -36,6 +36,7 @@ public:
     CCopyPrmInfo& operator=(const CCopyPrmInfo&) = delete;
     virtual ~CCopyPrmInfo() = default;
 
+    // The rules are read with the map's message templates; the map itself is not needed.
     void setLinks(const CMidiFormat* formats, CPrmCtrl* map);
     // 1 whenever the file could be opened; a broken section leaves no rules.
     int load(const QString& path);
@@ -59,8 +60,6 @@ private:
     void discard();
 
     const CMidiFormat* m_formats = nullptr;
-    CPrmCtrl* m_map = nullptr;
-    QString m_path;
     int m_repeatMidi = 0;
     QList<QByteArray> m_bankMsb;
     QList<QByteArray> m_bankLsb;

@@ -43,5 +43,4 @@ private:
     static int tableText(const DSOBJ& table, const unsigned char* value, int len, QString* out);
 
     QList<DSOBJ> m_tables;
-    QString m_path;
 };

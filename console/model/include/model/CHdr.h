@@ -41,5 +41,4 @@ public:
 
 private:
     std::vector<std::vector<LIBHDRDATA>> m_templates;
-    QString m_path;
 };

@@ -23,8 +23,9 @@ public:
     CSpecialPrmInfo() = default;
     CSpecialPrmInfo(const CSpecialPrmInfo&) = delete;
     CSpecialPrmInfo& operator=(const CSpecialPrmInfo&) = delete;
-    virtual ~CSpecialPrmInfo();
+    virtual ~CSpecialPrmInfo() = default;
 
+    // The groups are applied to the map; their address lengths come from the rows themselves.
     void setLinks(const CMidiFormat* formats, CPrmCtrl* map);
     // 1 whenever the file could be opened; broken groups are left out.
     int load(const QString& path);
@@ -38,8 +39,6 @@ public:
 private:
     int applyExclusive(const SPECIAL_PRM_DATA& group, int pair, bool companionWritten);
 
-    const CMidiFormat* m_formats = nullptr;
     CPrmCtrl* m_map = nullptr;
-    QString m_path;
     QList<SPECIAL_PRM_DATA> m_groups;
 };

@@ -204,7 +204,6 @@ private:
     std::vector<TMBMEM_INIT_INFO> m_initVoices;
     std::vector<TMBMEM_DUPLICATE_ADRS> m_duplicates;
     CStrArray m_templateNames;
-    QString m_path;
     CEditorBlk* m_blocks = nullptr;
     const CMidiFormat* m_formats = nullptr;
     CPrmCtrl* m_owner = nullptr;

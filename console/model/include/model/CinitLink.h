@@ -84,7 +84,6 @@ private:
     int loadInitData(CIniFileJob& job);
     int loadInitDataMapList(CIniFileJob& job);
 
-    QString m_path;
     const CMidiFormat* m_format = nullptr;
     std::vector<INITLINK> m_links;
     std::vector<INITADRS> m_adrs;

@@ -4,6 +4,8 @@ vela_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   librtmidi-dev
+  # the fuzz targets: clang++ with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 # Installs what is missing when run as root; otherwise prints the one command to run and fails.

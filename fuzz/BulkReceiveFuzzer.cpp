@@ -1,0 +1,117 @@
+// The bulk engines of both shipped maps receiving fuzzed dumps, headers, footers and identity
+// replies in every receive state (see BulkReceiveInput.h). The maps are built once from the
+// shipped definition set; every input starts from an idle engine.
+
+#include "BulkReceiveInput.h"
+#include "FuzzInput.h"
+
+#include "model/CMapReaderFactory.h"
+#include "model/CPrmCtrl.h"
+#include "model/IBulkEngine.h"
+#include "transport/TMIDIProxyInOut.h"
+#include "utilities/ScriptedPrompt.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The device port: requests go nowhere.
+class NullPort : public TMIDIProxyInOut {
+public:
+    int read(int, const void*, bool, bool) override { return 0; }
+    bool outputData(int, const void*) override { return true; }
+    QUuid selectedPort(int) override { return {}; }
+    int selectPorts(const QUuid[2], int) override { return 0; }
+    void setRemote(bool) override {}
+    bool isRemote() override { return false; }
+};
+
+struct ShippedMaps {
+    NS_Utilities::ScriptedPrompt prompt;
+    CMapReaderFactory readers;
+    NullPort port;
+    CPrmCtrl multi{nullptr, &readers};
+    CPrmCtrl voice{nullptr, &readers};
+
+    ShippedMaps()
+    {
+        if (!multi.create(CPrmCtrl::MultiMap, fuzzinput::dataFolder())
+            || !voice.create(CPrmCtrl::VoiceMap, fuzzinput::dataFolder()))
+            fuzzinput::fail("the shipped maps do not load");
+        multi.setOutPort(&port, 0);
+        voice.setOutPort(&port, 0);
+    }
+};
+
+ShippedMaps& maps()
+{
+    fuzzinput::ensureApplication();
+    static ShippedMaps shipped;
+    return shipped;
+}
+
+void request(IBulkEngine* bulk, uint8_t kind, uint8_t argument)
+{
+    switch (kind) {
+    case bulkinput::Identity: bulk->requestIdentity(); break;
+    case bulkinput::Multi: bulk->requestMultiBulk(-1); break;
+    case bulkinput::UserBank: bulk->requestUserVoiceBulk(argument, -1); break;
+    case bulkinput::Presets: bulk->requestPresetVoiceBulk(argument, -1); break;
+    case bulkinput::CurrentVoice: bulk->requestCurrentVoiceBulk(-1); break;
+    default: bulk->stop(); break;
+    }
+}
+
+// The dump template's checksum and byte count made to fit the message, so that mutated dumps
+// get past the checks into the engine's storing.
+void fix(CPrmCtrl& map, uint8_t flags, std::vector<uint8_t>& m)
+{
+    MIDI_TYPE type;
+    MIDI_FRMT dump;
+    if (!map.getMidiType(&type, 0) || !map.getMidiFormat(&dump, type.bulkDump))
+        return;
+    const int n = static_cast<int>(m.size());
+    if ((flags & bulkinput::FixByteCount) && dump.byte_count_pos >= 0 && dump.byte_count_pos + 1 < n) {
+        const int count = n - dump.adrs_pos - dump.adrsLen - 1 - (dump.hasChecksum() ? 1 : 0);
+        m[dump.byte_count_pos] = static_cast<uint8_t>((count >> 8) & 0x7F);
+        m[dump.byte_count_pos + 1] = static_cast<uint8_t>(count & 0x7F);
+    }
+    if ((flags & bulkinput::FixChecksum) && dump.hasChecksum() && dump.checksum_start >= 0
+        && dump.checksum_start < n - 2) {
+        unsigned sum = 0;
+        for (int i = dump.checksum_start; i < n - 2; ++i)
+            sum += m[i];
+        m[n - 2] = static_cast<uint8_t>((0u - sum) & 0x7F);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ShippedMaps& shipped = maps();
+    fuzzinput::Bytes in(data, size);
+    CPrmCtrl& map = (in.byte() & 1) ? shipped.voice : shipped.multi;
+    IBulkEngine* bulk = map.bulk();
+    bulk->stop();
+    while (!in.empty()) {
+        const uint8_t tag = in.byte();
+        if (tag & 0x80) {
+            request(bulk, tag & 7, in.byte());
+            continue;
+        }
+        const int length = ((in.byte() << 8) | in.byte()) & bulkinput::kMaxMessage;
+        const QByteArray body = in.take(static_cast<size_t>(length));
+        if (body.size() < 2)
+            continue;
+        // An exact copy, so that a read past the message is caught.
+        std::vector<uint8_t> message(body.begin(), body.end());
+        message.front() = 0xF0;
+        message.back() = 0xF7;
+        fix(map, tag, message);
+        bulk->receive(message.data(), static_cast<int>(message.size()));
+    }
+    bulk->stop();
+    return 0;
+}

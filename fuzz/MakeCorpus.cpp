@@ -1,0 +1,138 @@
+// Writes the seed corpora of the message targets from a dialogue of our own engines with the
+// simulated device built from the shipped definition set: what the device answers to every kind
+// of request, as bulk-receive inputs and as driver chunks for the system-exclusive joiner.
+// The definition-file corpora come from make_corpus.py.
+//   vela_fuzz_make_corpus <corpus folder>
+
+#include "BulkReceiveInput.h"
+#include "FuzzInput.h"
+
+#include "devicesim/DefinitionProfile.h"
+#include "devicesim/DevicePort.h"
+#include "devicesim/SimulatedDevice.h"
+#include "model/CDataFolder.h"
+#include "model/CMapReaderFactory.h"
+#include "model/CPrmCtrl.h"
+#include "model/IBulkEngine.h"
+#include "utilities/ScriptedPrompt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+// Seeds stay at a few kilobytes: a long reply is cut after the messages that fit.
+constexpr qsizetype kSeedLimit = 6 * 1024;
+
+void writeSeed(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(folder);
+    QFile file(folder + "/" + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        fuzzinput::fail("cannot write a seed");
+}
+
+// The replies as driver chunks of `size` bytes (1 to 63) with or without the system-exclusive
+// flag, a channel message after the first chunk.
+QByteArray asChunks(const QList<QByteArray>& replies, int size, bool sysexFlag)
+{
+    QByteArray out;
+    bool channelMessageSent = false;
+    for (const QByteArray& reply : replies) {
+        for (qsizetype at = 0; at < reply.size(); at += size) {
+            const QByteArray chunk = reply.mid(at, size);
+            if (out.size() + chunk.size() + 5 > kSeedLimit)
+                return out;
+            out.append(static_cast<char>((chunk.size() << 1) | (sysexFlag ? 1 : 0)));
+            out.append(chunk);
+            if (!channelMessageSent) {
+                out.append(static_cast<char>(3 << 1));
+                out.append("\x90\x3C\x40", 3);
+                channelMessageSent = true;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vela_fuzz_make_corpus <corpus folder>\n");
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    const QString corpus = QString::fromLocal8Bit(argv[1]);
+    NS_Utilities::ScriptedPrompt prompt;
+    CMapReaderFactory readers;
+    CPrmCtrl multi(nullptr, &readers);
+    CPrmCtrl voice(nullptr, &readers);
+    if (!multi.create(CPrmCtrl::MultiMap, fuzzinput::dataFolder())
+        || !voice.create(CPrmCtrl::VoiceMap, fuzzinput::dataFolder()))
+        fuzzinput::fail("the shipped maps do not load");
+
+    devicesim::SimulatedDevice device(devicesim::loadDefinitionProfile(multi.definitionPath(), voice.definitionPath()));
+    devicesim::DevicePort port(device);
+    multi.setOutPort(&port, 0);
+    voice.setOutPort(&port, 0);
+    CPrmCtrl* receiver = nullptr;
+    QList<QByteArray> replies;
+    device.setSink([&](const QByteArray& m) {
+        replies.append(m);
+        receiver->bulk()->receive(reinterpret_cast<const uint8_t*>(m.constData()), static_cast<int>(m.size()));
+    });
+
+    struct Dialogue {
+        const char* name;
+        bool voiceMap;
+        bulkinput::Request kind;
+        uint8_t argument;
+    };
+    const Dialogue dialogues[] = {
+        {"identity", false, bulkinput::Identity, 0},
+        {"multi", false, bulkinput::Multi, 0},
+        {"current-voice", true, bulkinput::CurrentVoice, 0},
+        {"user-bank-0", true, bulkinput::UserBank, 0},
+        {"user-bank-1", true, bulkinput::UserBank, 1},
+        {"presets-0", true, bulkinput::Presets, 0},
+    };
+    for (const Dialogue& d : dialogues) {
+        receiver = d.voiceMap ? &voice : &multi;
+        IBulkEngine* bulk = receiver->bulk();
+        replies.clear();
+        switch (d.kind) {
+        case bulkinput::Identity: bulk->requestIdentity(); break;
+        case bulkinput::Multi: bulk->requestMultiBulk(-1); break;
+        case bulkinput::UserBank: bulk->requestUserVoiceBulk(d.argument, -1); break;
+        case bulkinput::Presets: bulk->requestPresetVoiceBulk(d.argument, -1); break;
+        default: bulk->requestCurrentVoiceBulk(-1); break;
+        }
+        device.pump();
+        bulk->stop();
+        if (replies.isEmpty()) {
+            std::fprintf(stderr, "%s: the device did not answer\n", d.name);
+            continue;
+        }
+        QByteArray seed(1, d.voiceMap ? '\x01' : '\x00');
+        bulkinput::addRequest(&seed, d.kind, d.argument);
+        for (const QByteArray& reply : replies) {
+            if (seed.size() + reply.size() + 3 > kSeedLimit)
+                break;
+            bulkinput::addMessage(&seed, reply);
+        }
+        writeSeed(corpus + "/bulk_receive", QString::fromLatin1(d.name), seed);
+        std::printf("%s: %lld replies\n", d.name, static_cast<long long>(replies.size()));
+        if (d.kind == bulkinput::Multi) {
+            for (int size : {1, 7, 63})
+                for (bool flag : {true, false})
+                    writeSeed(corpus + "/sysex_join", QStringLiteral("multi-%1-%2").arg(size).arg(flag ? "sysex" : "plain"),
+                              asChunks(replies, size, flag));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+#include "FuzzInput.h"
+
+#include "model/CDataFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzzinput {
+
+namespace {
+
+QTemporaryDir& processFolder()
+{
+    // Every run writes its input as a file: in memory when the system offers it, or the disk
+    // becomes what the fuzzer waits for.
+    static const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                                 : QDir::tempPath();
+    static QTemporaryDir folder(base + QStringLiteral("/vela-fuzz-XXXXXX"));
+    return folder;
+}
+
+quint64 nextNumber()
+{
+    static quint64 number = 0;
+    return ++number;
+}
+
+void write(const QString& path, const uint8_t* data, size_t size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+        fail("cannot write the input file");
+}
+
+} // namespace
+
+QString writeFile(const uint8_t* data, size_t size, const QString& name)
+{
+    const QString path = freshFolder() + "/" + name;
+    QDir().mkpath(QFileInfo(path).path());
+    write(path, data, size);
+    return path;
+}
+
+QString overwriteFile(const uint8_t* data, size_t size)
+{
+    static const QString path = processFolder().path() + QStringLiteral("/scratch");
+    write(path, data, size);
+    return path;
+}
+
+QString freshFolder()
+{
+    // Only the latest folder is kept: the one before belonged to the previous input.
+    static QString previous;
+    if (!previous.isEmpty())
+        QDir(previous).removeRecursively();
+    previous = processFolder().path() + QStringLiteral("/%1").arg(nextNumber());
+    QDir().mkpath(previous);
+    return previous;
+}
+
+QString dataFolder()
+{
+    return CDataFolder::moduleFolder();
+}
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "vela-fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz target: %s\n", what);
+    std::abort();
+}
+
+} // namespace fuzzinput

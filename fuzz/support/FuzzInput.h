@@ -1,0 +1,66 @@
+#pragma once
+// What every fuzz target needs around the code it drives: the fuzzed bytes as a file, a Qt
+// application object, a checked reader over the bytes, and the one way a target reports a broken
+// promise of the code (a crash the fuzzer records with its input).
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzzinput {
+
+// Writes the bytes to a file in a fresh folder (name may hold subfolders) and answers its path. Parsed definition files are
+// cached by path for the life of the process, so a path is never used twice.
+QString writeFile(const uint8_t* data, size_t size, const QString& name = QStringLiteral("input.tpm"));
+
+// Writes the bytes over this process's one scratch file and answers its path: for readers that
+// parse the file outside the cache.
+QString overwriteFile(const uint8_t* data, size_t size);
+
+// A new empty folder below this process's own folder; the folder the previous call made (and what
+// it holds) is removed.
+QString freshFolder();
+
+// The core library's folder, where the shipped definition files are copied.
+QString dataFolder();
+
+// The application object that Qt's objects and timers expect; made once.
+void ensureApplication();
+
+// Aborts with the text: the fuzzer keeps the input as a crash.
+[[noreturn]] void fail(const char* what);
+
+inline void expectResult(int result, const char* reader)
+{
+    // Readers load or fail with 0, nothing else.
+    if (result != 0 && result != 1)
+        fail(reader);
+}
+
+// Takes bytes from the front of the fuzzed data; past its end every read answers 0 or empty.
+class Bytes {
+public:
+    Bytes(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    bool empty() const { return m_pos >= m_size; }
+    size_t remaining() const { return m_size - m_pos; }
+    uint8_t byte() { return empty() ? 0 : m_data[m_pos++]; }
+    // Up to n bytes.
+    QByteArray take(size_t n)
+    {
+        const size_t count = n < remaining() ? n : remaining();
+        QByteArray out(reinterpret_cast<const char*>(m_data + m_pos), static_cast<qsizetype>(count));
+        m_pos += count;
+        return out;
+    }
+    QByteArray rest() { return take(remaining()); }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+} // namespace fuzzinput

@@ -1,6 +1,7 @@
 // Writes the seed corpora of the message targets from a dialogue of our own engines with the
 // simulated device built from the shipped definition set: what the device answers to every kind
-// of request, as bulk-receive inputs and as driver chunks for the system-exclusive joiner.
+// of request, as bulk-receive inputs and as driver chunks for the system-exclusive joiner; and
+// what the simulated surface sends when its keys, faders and encoders are used.
 // The definition-file corpora come from make_corpus.py.
 //   vela_fuzz_make_corpus <corpus folder>
 
@@ -10,7 +11,11 @@
 #include "devicesim/DefinitionProfile.h"
 #include "devicesim/DevicePort.h"
 #include "devicesim/SimulatedDevice.h"
+#include "comm/CRemoteCtrlMng.h"
 #include "model/CDataFolder.h"
+#include "model/DeviceIdentity.h"
+#include "model/IRemoteControl.h"
+#include "surfacesim/SimulatedSurface.h"
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/IBulkEngine.h"
@@ -56,6 +61,52 @@ QByteArray asChunks(const QList<QByteArray>& replies, int size, bool sysexFlag)
         }
     }
     return out;
+}
+
+// Key taps, encoder turns and fader moves on the simulated surface wired as the shipped surface
+// file says, as surface-message inputs: one record per message, a display tick after every
+// eighth.
+void writeSurfaceSeeds(const QString& corpus, CPrmCtrl& multi)
+{
+    auto* manager = qobject_cast<CRemoteCtrlMng*>(multi.remote() ? multi.remote()->signalSource() : nullptr);
+    if (!manager || manager->definition().keyList.size() < surfacesim::SimulatedSurface::kKeyCount)
+        fuzzinput::fail("the shipped surface file did not load");
+    surfacesim::SurfaceWiring wiring;
+    for (int k = 0; k < surfacesim::SimulatedSurface::kKeyCount; ++k)
+        wiring.keyNotes[k] = manager->definition().keyList.at(k).keyId;
+    wiring.makerId = kMakerId;
+    wiring.modelId = kSurfaceModelId;
+    surfacesim::SimulatedSurface surface(wiring);
+    QByteArray seed;
+    int count = 0;
+    surface.setSink([&](std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+        seed.append('\x03');
+        seed.append(static_cast<char>(status));
+        seed.append(static_cast<char>(data1));
+        seed.append(static_cast<char>(data2));
+        if (++count % 8 == 0)
+            seed.append('\x00');
+    });
+    const auto take = [&](const QString& name) {
+        writeSeed(corpus + "/surface_messages", name, seed);
+        seed.clear();
+        count = 0;
+    };
+    for (int k = 0; k < surfacesim::SimulatedSurface::kKeyCount; ++k)
+        surface.tap(k);
+    take(QStringLiteral("every-key"));
+    for (int key : {8, 0, 26, 27, 51, 50, 38, 48, 47})
+        surface.tap(key);
+    for (int e = 0; e < surfacesim::SimulatedSurface::kEncoderCount; ++e) {
+        surface.turn(e, 1);
+        surface.turn(e, -3);
+    }
+    take(QStringLiteral("windows-and-encoders"));
+    for (int f = 0; f < surfacesim::SimulatedSurface::kFaderCount; ++f) {
+        surface.moveFader(f, 0);
+        surface.moveFader(f, 800);
+    }
+    take(QStringLiteral("faders"));
 }
 
 } // namespace
@@ -134,5 +185,6 @@ int main(int argc, char** argv)
                               asChunks(replies, size, flag));
         }
     }
+    writeSurfaceSeeds(corpus, multi);
     return 0;
 }

@@ -2,7 +2,7 @@
 """Writes the seed corpora of the definition-file targets from the shipped definition files (which
 data/generate_definitions.py makes): the small files as they are, and the two maps cut down to a
 few kilobytes, every section kept with only its first rows, so that a seed still reads far into
-the map. The message corpora are written by the vela_fuzz_make_corpus program."""
+the map; the surface file likewise. The message corpora are written by the vela_fuzz_make_corpus program."""
 
 import pathlib
 import re
@@ -35,10 +35,10 @@ def cut(text, rows, whole=32):
         kept = None
         for line in lines:
             key = line.split("=", 1)[0]
-            if key == "size":
+            if key.lower() == "size":
                 count = int(line.split("=", 1)[1] or 0)
                 kept = count if count <= whole else min(count, rows)
-                body.append(f"size={kept}")
+                body.append(f"{key}={kept}")
             elif re.fullmatch(r"\d+", key) and kept is not None:
                 if int(key) < kept:
                     body.append(line)
@@ -63,6 +63,15 @@ def main():
     for name in ("parts.ini", "PlugIn/ZNPB1.tpm", "PlugIn/ZNPB1Voices.ini"):
         write("ini_parser", pathlib.Path(name).name, (DATA / name).read_text())
     write("ini_parser", "voice-1-row.tpm", cut(voice, 1))
+    # The surface target reads the ".tpr" file up to a NUL and parts.ini after it.
+    tpr = (DATA / "K9V.tpr").read_text()
+    parts = (DATA / "parts.ini").read_text()
+    # A surface file loads only with its few hundred window sections, some 80 KB: the shipped
+    # file is a seed as it is, beside cut ones that fail at later and later readers.
+    write("surface_file", "k9v.tpr", tpr)
+    write("surface_file", "k9v-with-parts", tpr + "\0" + parts)
+    for rows in (1, 2):
+        write("surface_file", f"k9v-{rows}-rows.tpr", cut(tpr, rows, whole=64))
     return 0
 
 

@@ -1,0 +1,99 @@
+// A fuzzed control-surface definition read by a new manager started on the shipped multi map:
+// the bytes before the first NUL are the ".tpr" file, those after it "parts.ini" (the shipped
+// one when there is no NUL). Errors become boxes, which the scripted prompt records (a failed
+// start shows at least one); a
+// definition that loads drives the surface through one update and a few display ticks.
+
+#include "FuzzInput.h"
+
+#include "comm/CRemoteCtrlMng.h"
+#include "comm/IRemoteCtrlOwner.h"
+#include "model/CMapReaderFactory.h"
+#include "model/CPrmCtrl.h"
+#include "model/IRemoteControl.h"
+#include "transport/TMIDIProxyInOut.h"
+#include "utilities/ScriptedPrompt.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+class NullPort : public TMIDIProxyInOut {
+public:
+    int read(int, const void*, bool, bool) override { return 0; }
+    bool outputData(int, const void*) override { return true; }
+    QUuid selectedPort(int) override { return {}; }
+    int selectPorts(const QUuid[2], int) override { return 0; }
+    void setRemote(bool) override {}
+    bool isRemote() override { return true; }
+};
+
+struct ShippedMap {
+    NS_Utilities::ScriptedPrompt prompt;
+    CMapReaderFactory readers;
+    NullPort port;
+    CPrmCtrl multi{nullptr, &readers};
+    IRemoteCtrlOwner* owner = nullptr;
+    QByteArray partsIni;
+
+    ShippedMap()
+    {
+        if (!multi.create(CPrmCtrl::MultiMap, fuzzinput::dataFolder()))
+            fuzzinput::fail("the shipped multi map does not load");
+        // The map's own surface reader answers for the map.
+        owner = dynamic_cast<IRemoteCtrlOwner*>(multi.remote());
+        if (!owner)
+            fuzzinput::fail("the multi map's surface reader is no surface owner");
+        multi.setRemoteInUse(true);
+        multi.setOutPort(&port, 1);
+        QFile parts(QFileInfo(multi.definitionPath()).path() + "/parts.ini");
+        if (!parts.open(QIODevice::ReadOnly))
+            fuzzinput::fail("the shipped parts.ini is missing");
+        partsIni = parts.readAll();
+    }
+};
+
+ShippedMap& shipped()
+{
+    fuzzinput::ensureApplication();
+    static ShippedMap map;
+    return map;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ShippedMap& s = shipped();
+    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const qsizetype split = input.indexOf('\0');
+    const QByteArray tpr = split < 0 ? input : input.left(split);
+    const QByteArray parts = split < 0 ? s.partsIni : input.mid(split + 1);
+
+    const QString tprPath = fuzzinput::writeFile(reinterpret_cast<const uint8_t*>(tpr.constData()),
+                                                 static_cast<size_t>(tpr.size()), QStringLiteral("K9V.tpr"));
+    const QString folder = QFileInfo(tprPath).path();
+    QFile partsFile(folder + "/parts.ini");
+    if (!partsFile.open(QIODevice::WriteOnly) || partsFile.write(parts) != parts.size())
+        fuzzinput::fail("cannot write parts.ini");
+    partsFile.close();
+
+    NS_Utilities::ScriptedPrompt prompt;
+    CRemoteCtrlMng manager;
+    const bool started = manager.start(s.owner, 1, folder);
+    if (!started && prompt.shown().isEmpty())
+        fuzzinput::fail("a definition that failed without a box");
+    // Shows how far a seed gets; corpus makers use it.
+    if (qEnvironmentVariableIsSet("VELA_FUZZ_VERBOSE"))
+        for (const auto& shown : prompt.shown())
+            std::fprintf(stderr, "box: %s %s\n", qPrintable(shown.message.caption), qPrintable(shown.message.text));
+    if (manager.isActive()) {
+        manager.update(15);
+        for (int i = 0; i < 4; ++i)
+            manager.tick();
+    }
+    return 0;
+}

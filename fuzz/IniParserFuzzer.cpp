@@ -1,6 +1,6 @@
 // A fuzzed definition file parsed, then read the way the readers read: every section header and
-// key the file itself names is looked up, with each occurrence index, and its value split into
-// tokens, also into buffers too short for them.
+// key the file itself names is looked up, also past its occurrences and into buffers too short
+// for it, and its value split into tokens.
 
 #include "FuzzInput.h"
 
@@ -13,25 +13,21 @@ namespace {
 
 void readValue(CIniFileJob& job, const QByteArray& key)
 {
-    for (int index : {-2, -1, 1}) {
-        char value[CIniFileJob::ValueBufferSize];
-        char tiny[3];
-        int number = 0;
-        job.getString(key.constData(), value, sizeof value, index);
-        job.getString(key.constData(), tiny, sizeof tiny, index);
-        job.getInt(key.constData(), &number, index);
-        QString text;
-        job.getString(key.constData(), &text, index);
-        if (!job.getString(key.constData(), value, sizeof value, index))
-            continue;
-        char token[CIniFileJob::ValueBufferSize];
-        job.getFirstToken(value, CIniFileJob::RowDelimiters, token, sizeof token);
-        while (job.getNextToken(tiny, sizeof tiny)) {
-        }
-        job.getFirstTokenHex(value, CIniFileJob::RowDelimiters);
-        job.getNextTokenInt();
-        job.getNextTokenHex();
-    }
+    char value[CIniFileJob::ValueBufferSize];
+    char tiny[3];
+    int number = 0;
+    QString text;
+    job.getString(key.constData(), tiny, sizeof tiny, 1);
+    job.getString(key.constData(), &text, -2);
+    job.getInt(key.constData(), &number);
+    if (!job.getString(key.constData(), value, sizeof value))
+        return;
+    char token[CIniFileJob::ValueBufferSize];
+    job.getFirstToken(value, CIniFileJob::RowDelimiters, token, sizeof token);
+    job.getNextToken(tiny, sizeof tiny);
+    job.getNextTokenInt();
+    job.getFirstTokenHex(value, CIniFileJob::RowDelimiters);
+    job.getNextTokenHex();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Writes the seed corpora of the message targets from a dialogue of our own engines with the
 // simulated device built from the shipped definition set: what the device answers to every kind
 // of request, as bulk-receive inputs and as driver chunks for the system-exclusive joiner; and
-// what the simulated surface sends when its keys, faders and encoders are used.
+// what the simulated surface sends when its keys, faders and encoders are used; and the preset
+// voices as the voice memory writes them.
 // The definition-file corpora come from make_corpus.py.
 //   vela_fuzz_make_corpus <corpus folder>
 
@@ -15,6 +16,7 @@
 #include "model/CDataFolder.h"
 #include "model/DeviceIdentity.h"
 #include "model/IRemoteControl.h"
+#include "model/IVoiceMemory.h"
 #include "surfacesim/SimulatedSurface.h"
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
@@ -22,6 +24,7 @@
 #include "utilities/ScriptedPrompt.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 
@@ -109,6 +112,47 @@ void writeSurfaceSeeds(const QString& corpus, CPrmCtrl& multi)
     take(QStringLiteral("faders"));
 }
 
+// The preset-voice file of the shipped voice map as the voice memory writes it, with every voice
+// cut to its first two bytes (a voice may be shorter than the bank's voice size), so that a
+// whole file fits a seed; and the file's first bytes, which end inside a record.
+void writePresetSeeds(const QString& corpus, CPrmCtrl& voice)
+{
+    const QString path = fuzzinput::freshFolder() + "/presets";
+    if (!voice.voiceMemory() || !voice.voiceMemory()->writePresets(path))
+        fuzzinput::fail("the preset voices cannot be written");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fuzzinput::fail("the preset voices cannot be read back");
+    const QByteArray presets = file.readAll();
+    QDataStream in(presets);
+    in.setVersion(QDataStream::Qt_3_3);
+    QByteArray cut;
+    QDataStream out(&cut, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_3_3);
+    while (!in.atEnd()) {
+        qint32 bank = 0, size = 0;
+        qint8 count = 0;
+        in >> bank >> size >> count;
+        out << bank << size << count;
+        for (int v = 0; v < quint8(count); ++v) {
+            quint32 length = 0;
+            in >> length;
+            QByteArray data(static_cast<qsizetype>(length), '\0');
+            in.readRawData(data.data(), static_cast<int>(length));
+            out << quint32(2);
+            out.writeRawData(data.constData(), 2);
+        }
+        if (in.status() != QDataStream::Ok)
+            fuzzinput::fail("the preset voices the voice memory wrote do not read back");
+    }
+    if (voice.voiceMemory()->readPresets(path) != 1)
+        fuzzinput::fail("the voice memory does not read its own preset voices");
+    writeSeed(corpus + "/presets", QStringLiteral("short-voices"), cut);
+    if (voice.voiceMemory()->readPresets(corpus + "/presets/short-voices") != 1)
+        fuzzinput::fail("the cut preset voices do not load");
+    writeSeed(corpus + "/presets", QStringLiteral("shipped-start"), presets.left(kSeedLimit / 4));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,8 +227,15 @@ int main(int argc, char** argv)
                 for (bool flag : {true, false})
                     writeSeed(corpus + "/sysex_join", QStringLiteral("multi-%1-%2").arg(size).arg(flag ? "sysex" : "plain"),
                               asChunks(replies, size, flag));
+            // A message that loses its F7 while it grows past the size limit in long chunks, the
+            // tail of it, and a whole message after.
+            QByteArray oversize = QByteArray::fromHex("05F001");
+            for (int i = 0; i < 9; ++i)
+                oversize += QByteArray::fromHex("FF2222");
+            writeSeed(corpus + "/sysex_join", QStringLiteral("oversize"), oversize + QByteArray::fromHex("0501F707F009F7"));
         }
     }
     writeSurfaceSeeds(corpus, multi);
+    writePresetSeeds(corpus, voice);
     return 0;
 }

@@ -39,12 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ChunkTransport transport;
     transport.registerMIDIobserver(&observer);
     while (!in.empty()) {
-        // Control byte: bit 0 the system-exclusive flag, bits 1-6 the chunk length, bit 7 a long
-        // chunk of 128 KiB filled with the next byte.
+        // Control byte: bit 0 the system-exclusive flag, bits 1-6 the chunk length; FE and FF a
+        // long chunk of 128 KiB filled with the next byte, its last byte the one after (a few
+        // of them reach the size limit).
         const uint8_t control = in.byte();
-        QByteArray chunk = (control & 0x80) ? QByteArray(128 * 1024, static_cast<char>(in.byte()))
-                                            : in.take((control >> 1) & 0x3F);
-        if ((control & 0x80) && !in.empty())
+        const bool longChunk = control >= 0xFE;
+        QByteArray chunk = longChunk ? QByteArray(128 * 1024, static_cast<char>(in.byte()))
+                                     : in.take((control >> 1) & 0x3F);
+        if (longChunk && !in.empty())
             chunk.back() = static_cast<char>(in.byte());
         observer.longestChunk = std::max(observer.longestChunk, chunk.size());
         if (transport.feed(chunk, (control & 1) != 0) != chunk.size())

@@ -63,6 +63,13 @@ def main():
     for name in ("parts.ini", "PlugIn/ZNPB1.tpm", "PlugIn/ZNPB1Voices.ini"):
         write("ini_parser", pathlib.Path(name).name, (DATA / name).read_text())
     write("ini_parser", "voice-1-row.tpm", cut(voice, 1))
+    # The board target reads the board file up to a NUL and its voice list after it.
+    for board in ("ZNPB1", "ZNPB2"):
+        text = (DATA / "PlugIn" / f"{board}.tpm").read_text()
+        voices = (DATA / "PlugIn" / f"{board}Voices.ini").read_text()
+        write("plugin_board", f"{board}.tpm", text)
+        write("plugin_board", f"{board}-with-voices", text.replace(f"{board}Voices.ini", "ZNPB1Voices.ini") + "\0" + voices)
+    write("voice_banks", "parts.ini", (DATA / "parts.ini").read_text())
     # The surface target reads the ".tpr" file up to a NUL and parts.ini after it.
     tpr = (DATA / "K9V.tpr").read_text()
     parts = (DATA / "parts.ini").read_text()

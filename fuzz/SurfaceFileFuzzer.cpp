@@ -1,8 +1,8 @@
 // A fuzzed control-surface definition read by a new manager started on the shipped multi map:
 // the bytes before the first NUL are the ".tpr" file, those after it "parts.ini" (the shipped
 // one when there is no NUL). Errors become boxes, which the scripted prompt records (a failed
-// start shows at least one); a
-// definition that loads drives the surface through one update and a few display ticks.
+// start shows at least one); a definition that loads is driven through its own keys, encoders
+// and faders.
 
 #include "FuzzInput.h"
 
@@ -90,10 +90,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (qEnvironmentVariableIsSet("VELA_FUZZ_VERBOSE"))
         for (const auto& shown : prompt.shown())
             std::fprintf(stderr, "box: %s %s\n", qPrintable(shown.message.caption), qPrintable(shown.message.text));
-    if (manager.isActive()) {
-        manager.update(15);
-        for (int i = 0; i < 4; ++i)
-            manager.tick();
+    if (!manager.isActive())
+        return 0;
+    // The surface as the fuzzed file wires it: every key tapped, every encoder turned both ways,
+    // every fader moved, so that its windows, pages and parameter rows are walked.
+    manager.update(15);
+    const RemoteCtrlDefinition definition = manager.definition();
+    for (const remotectrl::KEY_INFO& key : definition.keyList) {
+        manager.receiveMessage(0x90, key.keyId, 0x7F, true);
+        manager.receiveMessage(0x90, key.keyId, 0x00, true);
+        manager.tick();
+        for (const remotectrl::ENCODER_INFO& encoder : definition.encoderList) {
+            manager.receiveMessage(0xB0, static_cast<uint8_t>(0x10 | (encoder.encoderId & 0x0F)), 0x01, true);
+            manager.receiveMessage(0xB0, static_cast<uint8_t>(0x10 | (encoder.encoderId & 0x0F)), 0x43, true);
+        }
     }
+    for (const remotectrl::FADER_INFO& fader : definition.faderList)
+        manager.receiveMessage(fader.status, 0x00, 0x40, true);
+    for (int i = 0; i < 4; ++i)
+        manager.tick();
     return 0;
 }

@@ -60,18 +60,19 @@ int CPrmCtrl::create(int kind, const QString& dataFolder)
     reset();
     m_kind = kind;
     m_moduleFolder = dataFolder;
+    QString fileName;
     if (kind == VoiceMap) {
-        m_fileName = kVoiceFile;
+        fileName = kVoiceFile;
         m_folder = dataFolder + "/" + kVoiceFolder + "/";
         m_boardsAndStyles = false;
     } else {
-        m_fileName = kMultiFile;
+        fileName = kMultiFile;
         m_folder = dataFolder + "/" + kMultiFolder + "/";
     }
     m_folder = CDataFolder::resolve(m_folder);
     if (!m_folder.endsWith('/'))
         m_folder += '/';
-    m_path = CDataFolder::resolve(m_folder + m_fileName + ".tpm");
+    m_path = CDataFolder::resolve(m_folder + fileName + ".tpm");
     return load();
 }
 

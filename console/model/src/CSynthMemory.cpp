@@ -41,6 +41,16 @@ constexpr int kThruSize = 12;
 // The host's MIDI thru property.
 const GUID kThruPropertySet = {0xEF742C81, 0xEFCD, 0x11D5, {0x92, 0xD4, 0x00, 0xB0, 0xD0, 0xD2, 0xCE, 0xA4}};
 
+// The three address bytes hi mid lo that the host names a parameter by, as the map takes them.
+struct HostAddress {
+    HostAddress(int hi, int mid, int lo)
+        : bytes{static_cast<unsigned char>(hi), static_cast<unsigned char>(mid), static_cast<unsigned char>(lo)}
+    {
+    }
+    operator const unsigned char*() const { return bytes; }
+    unsigned char bytes[3];
+};
+
 const QString kBoxTitle = QStringLiteral("CALYX-VELA ZN Ensemble Editor");
 
 const char* const kRcvProgress = SIGNAL(bulkRcvProgressChanged(int));
@@ -155,8 +165,7 @@ bool CSynthMemory::isValidAddress(int hi, int mid, int lo, int)
         return true;
     if (!m_multi)
         return false;
-    const unsigned char address[3] = {static_cast<unsigned char>(hi), static_cast<unsigned char>(mid),
-                                      static_cast<unsigned char>(lo)};
+    const HostAddress address(hi, mid, lo);
     return m_multi->isParamAddress(0, address);
 }
 
@@ -174,8 +183,7 @@ int CSynthMemory::getValue(int hi, int mid, int lo)
     }
     if (hi == kPseudoReceiveBit)
         return m_multi->getRcvSwitchBit(mid, lo);
-    const unsigned char address[3] = {static_cast<unsigned char>(hi), static_cast<unsigned char>(mid),
-                                      static_cast<unsigned char>(lo)};
+    const HostAddress address(hi, mid, lo);
     unsigned char* ptr = nullptr;
     unsigned char size = 0;
     if (!m_multi->getParamDataPtr(0, address, &ptr, &size) || size == 0)
@@ -203,8 +211,7 @@ int CSynthMemory::limitValue(int hi, int mid, int lo, bool maximum)
         return maximum ? 1 : 0;
     if (!m_multi)
         return 0;
-    const unsigned char address[3] = {static_cast<unsigned char>(hi), static_cast<unsigned char>(mid),
-                                      static_cast<unsigned char>(lo)};
+    const HostAddress address(hi, mid, lo);
     PRM_INFO info;
     unsigned char bytes[255];
     if (!m_multi->getParamInfo(0, address, &info) || info.size == 0
@@ -217,8 +224,7 @@ bool CSynthMemory::getValueText(int hi, int mid, int lo, QString* out, int value
 {
     if (!m_multi || !out)
         return false;
-    const unsigned char address[3] = {static_cast<unsigned char>(hi), static_cast<unsigned char>(mid),
-                                      static_cast<unsigned char>(lo)};
+    const HostAddress address(hi, mid, lo);
     PRM_INFO info;
     if (!m_multi->getParamInfo(0, address, &info) || info.size == 0)
         return false;
@@ -232,8 +238,7 @@ bool CSynthMemory::getParamName(int hi, int mid, int lo, QString* out)
 {
     if (!m_multi || !out)
         return false;
-    const unsigned char address[3] = {static_cast<unsigned char>(hi), static_cast<unsigned char>(mid),
-                                      static_cast<unsigned char>(lo)};
+    const HostAddress address(hi, mid, lo);
     PRM_INFO info;
     if (!m_multi->getParamInfo(0, address, &info))
         return false;
@@ -256,8 +261,7 @@ bool CSynthMemory::getParamFlags(int hi, int mid, int lo, bool* hasDisplayStyle,
         hi = kPartGroup;
         lo = kFlagRedirectLo;
     }
-    const unsigned char address[3] = {static_cast<unsigned char>(hi), static_cast<unsigned char>(mid),
-                                      static_cast<unsigned char>(lo)};
+    const HostAddress address(hi, mid, lo);
     PRM_INFO info;
     if (!m_multi->getParamInfo(0, address, &info))
         return false;
@@ -321,8 +325,7 @@ bool CSynthMemory::setParamValue(int hi, int mid, int lo, int value, int flags)
 {
     if (!m_multi)
         return false;
-    const unsigned char address[3] = {static_cast<unsigned char>(hi), static_cast<unsigned char>(mid),
-                                      static_cast<unsigned char>(lo)};
+    const HostAddress address(hi, mid, lo);
     // True once the value is stored and sent, also when its linked data could not follow.
     return m_multi->writeValue(address, value, flags) != CPrmCtrl::WriteResult::NotWritten;
 }

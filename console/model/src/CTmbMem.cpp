@@ -2,6 +2,7 @@
 
 #include "DefinitionReading.h"
 #include "DefinitionRow.h"
+#include "RowTokens.h"
 #include "TmbMemBlocks.h"
 #include "model/CIniFileJob.h"
 #include "model/CMidiFormat.h"
@@ -12,12 +13,7 @@
 namespace {
 
 constexpr int kBuf = CIniFileJob::ValueBufferSize;
-constexpr const char* kDelimiters = "\t,";
-
-QByteArray rowKey(int row)
-{
-    return QByteArray::number(row);
-}
+using definition::kDelimiters;
 
 // "voice_name_adrs" and "voice_cate_adrs": message set, address, length, a 16-bit number.
 bool readAddressKey(CIniFileJob& ini, const char* key, int adrsLen, uchar* midi, QByteArray* adrs,
@@ -34,15 +30,6 @@ bool readAddressKey(CIniFileJob& ini, const char* key, int adrsLen, uchar* midi,
     *midi = static_cast<uchar>(set);
     *len = static_cast<uchar>(ini.getNextTokenInt());
     *value = static_cast<quint16>(ini.getNextTokenInt());
-    return true;
-}
-
-bool readOptionalInt(CIniFileJob& ini, const char* key, int* out)
-{
-    int value = 0;
-    if (!ini.getInt(key, &value))
-        return false;
-    *out = value;
     return true;
 }
 
@@ -122,13 +109,13 @@ bool CTmbMem::readBank(CIniFileJob& ini, TMBMEM_INFO* bank, TMBMEM_MEM_INFO* mem
     if (!ini.getInt("edit", &number))
         return false;
     bank->edit = static_cast<uchar>(number);
-    readOptionalInt(ini, "name_duplicate", &bank->nameDuplicate);
-    if (readOptionalInt(ini, "voice_def_no", &number))
+    ini.getInt("name_duplicate", &bank->nameDuplicate);
+    if (ini.getInt("voice_def_no", &number))
         bank->voiceDefNo = static_cast<quint16>(number);
-    readOptionalInt(ini, "preset_voice", &bank->presetVoice);
-    if (readOptionalInt(ini, "bulk_out_list", &number))
+    ini.getInt("preset_voice", &bank->presetVoice);
+    if (ini.getInt("bulk_out_list", &number))
         bank->bulkOutList = static_cast<qint16>(number);
-    if (readOptionalInt(ini, "voice_name_def_len", &number))
+    if (ini.getInt("voice_name_def_len", &number))
         bank->voiceNameDefLen = static_cast<qint16>(number);
 
     // Layout rows and the memory address carry as many address bytes as the category's set.

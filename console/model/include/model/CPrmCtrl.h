@@ -228,7 +228,6 @@ private:
     bool m_remoteStarted = false;
 
     QString m_path;
-    QString m_fileName;
     QString m_folder;
     QString m_moduleFolder;
     int m_boardCheck = 0;

@@ -8,7 +8,6 @@
 
 #include <QList>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -18,6 +17,11 @@ namespace {
 
 constexpr int kBuf = CIniFileJob::ValueBufferSize;
 constexpr const char* kDelims = CIniFileJob::RowDelimiters;
+
+QByteArray rowKey(int row)
+{
+    return QByteArray::number(row);
+}
 
 // The block model needs an owner for its templates; the device sends nothing through it.
 class TemplatesOnly : public IOwnerMap {
@@ -47,6 +51,14 @@ struct Map {
         return blocks.load(file) == 1;
     }
 };
+
+// The block of the map's block model that holds the three-byte address; false when none does.
+bool findBlock(Map& map, const QByteArray& address, BLK* blk)
+{
+    uchar normalised[3];
+    return address.size() == 3
+           && map.blocks.findBlock(0, reinterpret_cast<const uchar*>(address.constData()), normalised, blk);
+}
 
 SysExLayout layoutOf(const MIDI_FRMT* t)
 {
@@ -101,11 +113,9 @@ QList<QByteArray> rowsOf(CIniFileJob& ini, const char* section, const char* coun
     if (!ini.setSection(section) || !ini.getInt(countKey, &size))
         return names;
     for (int i = 0; i < size; ++i) {
-        char key[16];
         char value[kBuf];
         char token[kBuf];
-        std::snprintf(key, sizeof key, "%d", i);
-        if (ini.getString(key, value, kBuf) && ini.getFirstToken(value, kDelims, token, kBuf))
+        if (ini.getString(rowKey(i).constData(), value, kBuf) && ini.getFirstToken(value, kDelims, token, kBuf))
             names.append(token);
     }
     return names;
@@ -128,15 +138,12 @@ bool entryBlocks(CIniFileJob& ini, const char* section, Map& map, int seed, QLis
     if (!ini.setSection(section) || !ini.getInt("size", &rows))
         return false;
     for (int r = 0; r < rows; ++r) {
-        char key[16];
-        std::snprintf(key, sizeof key, "%d", r);
         Triple t;
-        if (!readTriple(ini, key, &t, 0))
+        if (!readTriple(ini, rowKey(r).constData(), &t, 0))
             return false;
         for (const QByteArray& address : expand(t)) {
             BLK blk;
-            uchar normalised[3];
-            if (!map.blocks.findBlock(0, reinterpret_cast<const uchar*>(address.constData()), normalised, &blk))
+            if (!findBlock(map, address, &blk))
                 return false;
             out->append({address, pattern(seed, static_cast<int>(out->size()), blk.size)});
         }
@@ -149,10 +156,7 @@ bool entryBlocks(CIniFileJob& ini, const char* section, Map& map, int seed, QLis
 QList<QByteArray> elementsOf(Map& map, const QByteArray& address)
 {
     BLK blk;
-    uchar normalised[3];
-    if (address.size() != 3
-        || !map.blocks.findBlock(0, reinterpret_cast<const uchar*>(address.constData()), normalised, &blk)
-        || blk.adrsInfoSize < 1)
+    if (!findBlock(map, address, &blk) || blk.adrsInfoSize < 1)
         return {};
     const BLKADRINFO& range = blk.adrsInfo[0];
     QList<QByteArray> out;
@@ -185,10 +189,8 @@ bool presetFrames(CIniFileJob& ini, Map& voice, int* seed, QList<Frame>* out)
         if (!ini.setSection(section) || !ini.getInt("size", &size))
             return rows;
         for (int i = 0; i < size; ++i) {
-            char key[16];
-            std::snprintf(key, sizeof key, "%d", i);
             Row row;
-            if (!readTriple(ini, key, &row.t))
+            if (!readTriple(ini, rowKey(i).constData(), &row.t))
                 break;
             ini.getNextTokenInt(); // numPos
             row.number = ini.getNextTokenInt();
@@ -203,10 +205,8 @@ bool presetFrames(CIniFileJob& ini, Map& voice, int* seed, QList<Frame>* out)
         if (!ini.setSection(list.constData()) || !ini.getInt("size", &rows))
             return false;
         for (int r = 0; r < rows; ++r) {
-            char key[16];
-            std::snprintf(key, sizeof key, "%d", r);
             Triple request;
-            if (!ini.setSection(list.constData()) || !readTriple(ini, key, &request))
+            if (!ini.setSection(list.constData()) || !readTriple(ini, rowKey(r).constData(), &request))
                 return false;
             const Row* header = nullptr;
             for (const Row& h : headers)
@@ -224,11 +224,9 @@ bool presetFrames(CIniFileJob& ini, Map& voice, int* seed, QList<Frame>* out)
             if (!ini.setSection(bank.constData()) || !ini.getInt("size", &blocks))
                 return false;
             for (int b = 0; b < blocks; ++b) {
-                char row[16];
                 char value[kBuf];
                 char token[kBuf];
-                std::snprintf(row, sizeof row, "%d", b);
-                if (!ini.getString(row, value, kBuf) || !ini.getFirstToken(value, kDelims, token, kBuf)
+                if (!ini.getString(rowKey(b).constData(), value, kBuf) || !ini.getFirstToken(value, kDelims, token, kBuf)
                     || !ini.getNextToken(token, kBuf) || std::strlen(token) < 6)
                     return false;
                 layout += elementsOf(voice, QByteArray::fromHex(QByteArray(token, 6)));
@@ -243,8 +241,7 @@ bool presetFrames(CIniFileJob& ini, Map& voice, int* seed, QList<Frame>* out)
                 ++*seed;
                 for (const QByteArray& address : layout) {
                     BLK blk;
-                    uchar normalised[3];
-                    if (!voice.blocks.findBlock(0, reinterpret_cast<const uchar*>(address.constData()), normalised, &blk))
+                    if (!findBlock(voice, address, &blk))
                         return false;
                     frame.blocks.append({address, pattern(*seed, static_cast<int>(frame.blocks.size()), blk.size)});
                 }

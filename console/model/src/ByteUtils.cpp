@@ -106,3 +106,16 @@ int bytesToInt(int len, const uchar* data)
         v = (v << 8) | data[i];
     return int(v);
 }
+
+void valueToBytes(quint32 value, uchar* out, int len)
+{
+    std::memset(out, 0, static_cast<size_t>(len));
+    const int used = qMin(len, 4);
+    intToBytes(used, static_cast<int>(value), out + (len - used));
+}
+
+quint32 bytesToValue(const uchar* in, int len)
+{
+    const int used = qMin(len, 4);
+    return static_cast<quint32>(bytesToInt(used, in + (len - used)));
+}

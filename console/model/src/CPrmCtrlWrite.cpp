@@ -23,20 +23,6 @@ constexpr int kReservedInsertB = 19;
 constexpr unsigned char kFirstReceiveSwitch = 0x1F;
 constexpr int kMaxValueBytes = 255;
 
-// A value of up to four bytes as editor bytes of len (leading bytes zero when len exceeds four).
-void valueToBytes(quint32 value, unsigned char* out, int len)
-{
-    std::memset(out, 0, static_cast<size_t>(len));
-    const int used = qMin(len, 4);
-    intToBytes(used, static_cast<int>(value), out + (len - used));
-}
-
-quint32 bytesToValue(const unsigned char* in, int len)
-{
-    const int used = qMin(len, 4);
-    return static_cast<quint32>(bytesToInt(used, in + (len - used)));
-}
-
 } // namespace
 
 int CPrmCtrl::setParamData(int midi, const unsigned char* address, const unsigned char* data,

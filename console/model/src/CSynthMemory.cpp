@@ -70,12 +70,6 @@ const char* const kOpenGuiWindow = SIGNAL(openGuiWindow(int,int,int));
 constexpr Qt::ConnectionType kConnection =
     static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::UniqueConnection);
 
-int readValue(const unsigned char* bytes, int size)
-{
-    const int used = qMin(size, 4);
-    return bytesToInt(used, bytes + (size - used));
-}
-
 } // namespace
 
 void stripTrailingSpaces(QString* text)
@@ -192,7 +186,7 @@ int CSynthMemory::getValue(int hi, int mid, int lo)
     std::memcpy(bytes, ptr, size);
     if (!m_multi->toEditorValue(0, address, bytes))
         return 0;
-    return readValue(bytes, size);
+    return static_cast<int>(bytesToValue(bytes, size));
 }
 
 int CSynthMemory::getMinValue(int hi, int mid, int lo)
@@ -217,7 +211,7 @@ int CSynthMemory::limitValue(int hi, int mid, int lo, bool maximum)
     if (!m_multi->getParamInfo(0, address, &info) || info.size == 0
         || !(maximum ? m_multi->getMaxValue(0, address, bytes) : m_multi->getMinValue(0, address, bytes)))
         return 0;
-    return readValue(bytes, info.size);
+    return static_cast<int>(bytesToValue(bytes, info.size));
 }
 
 bool CSynthMemory::getValueText(int hi, int mid, int lo, QString* out, int value)
@@ -228,9 +222,8 @@ bool CSynthMemory::getValueText(int hi, int mid, int lo, QString* out, int value
     PRM_INFO info;
     if (!m_multi->getParamInfo(0, address, &info) || info.size == 0)
         return false;
-    unsigned char bytes[255] = {};
-    const int used = qMin<int>(info.size, 4);
-    intToBytes(used, value, bytes + (info.size - used));
+    unsigned char bytes[255];
+    valueToBytes(static_cast<quint32>(value), bytes, info.size);
     return m_multi->getValueText(0, address, bytes, out) != 0;
 }
 

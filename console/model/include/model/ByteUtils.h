@@ -33,3 +33,8 @@ void intToBytes(int len, int value, uchar* out);
 
 // Reads len big-endian bytes as an integer (len 0 gives 0; at most 4 bytes are read).
 int bytesToInt(int len, const uchar* data);
+
+// A parameter value of len bytes holds its number in its last (at most four) bytes, big-endian;
+// the bytes before them are zero.
+void valueToBytes(quint32 value, uchar* out, int len);
+quint32 bytesToValue(const uchar* in, int len);

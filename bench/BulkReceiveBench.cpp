@@ -10,7 +10,6 @@
 
 #include "devicesim/DefinitionProfile.h"
 #include "devicesim/SimulatedDevice.h"
-#include "model/CDataFolder.h"
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
@@ -24,16 +23,6 @@
 #include <vector>
 
 namespace {
-
-QString shipped(const QString& relative)
-{
-    return CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR/CALYX-VELAZN/" + relative);
-}
-
-devicesim::DeviceProfile shippedDevice()
-{
-    return devicesim::loadDefinitionProfile(shipped("MECALYX-VELAZN.tpm"), shipped("CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm"));
-}
 
 // What the device sends for the multi request, recorded once.
 std::vector<std::vector<uint8_t>> multiDump(devicesim::SimulatedDevice& device, size_t* wireBytes)
@@ -58,8 +47,8 @@ void reportWireTime(benchmark::State& state, size_t wireBytes)
 
 void BM_CheckAndStore(benchmark::State& state)
 {
-    const QString multiMap = shipped("MECALYX-VELAZN.tpm");
-    devicesim::SimulatedDevice device(shippedDevice());
+    const QString multiMap = devicesim::shippedDefinitionFile("MECALYX-VELAZN.tpm");
+    devicesim::SimulatedDevice device(devicesim::loadShippedProfile());
     BoundBulk bound(multiMap);
     for (const devicesim::Block& b : device.memory().value(0).blocks)
         bound.map.blocks.append({b.address, QByteArray(b.data.size(), '\0')});
@@ -93,7 +82,7 @@ void BM_IntoTheShippedMaps(benchmark::State& state)
     }
     IBulkEngine* bulk = memory.multiMap()->bulk();
 
-    devicesim::SimulatedDevice device(shippedDevice());
+    devicesim::SimulatedDevice device(devicesim::loadShippedProfile());
     size_t wireBytes = 0;
     const auto dump = multiDump(device, &wireBytes);
     for (auto _ : state) {

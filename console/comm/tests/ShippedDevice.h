@@ -3,24 +3,16 @@
 
 #include "devicesim/DefinitionProfile.h"
 #include "devicesim/SimulatedDevice.h"
-#include "model/CDataFolder.h"
 #include "model/CEditorBlk.h"
 #include "model/CPrmCtrl.h"
 
 #include <QByteArray>
-#include <QString>
 
 namespace shipped {
 
-inline QString file(const QString& relative)
-{
-    return CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR/CALYX-VELAZN/" + relative);
-}
-
 inline const devicesim::DeviceProfile& device()
 {
-    static const devicesim::DeviceProfile profile = devicesim::loadDefinitionProfile(
-        file("MECALYX-VELAZN.tpm"), file("CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm"));
+    static const devicesim::DeviceProfile profile = devicesim::loadShippedProfile();
     return profile;
 }
 

@@ -1,5 +1,6 @@
 #include "devicesim/DefinitionProfile.h"
 
+#include "model/CDataFolder.h"
 #include "model/CEditorBlk.h"
 #include "model/CIniFileJob.h"
 #include "model/CMidiFormat.h"
@@ -322,6 +323,17 @@ DeviceProfile loadDefinitionProfile(const QString& multiMapFile, const QString& 
     if (!presetFrames(ini, *voice, &seed, &p.frames))
         return {};
     return p;
+}
+
+QString shippedDefinitionFile(const QString& relative)
+{
+    return CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR/CALYX-VELAZN/" + relative);
+}
+
+DeviceProfile loadShippedProfile(uint8_t device)
+{
+    return loadDefinitionProfile(shippedDefinitionFile("MECALYX-VELAZN.tpm"),
+                                 shippedDefinitionFile("CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm"), device);
 }
 
 } // namespace devicesim

@@ -1,15 +1,8 @@
 #include "devicesim/DefinitionProfile.h"
 
-#include "model/CDataFolder.h"
-
 #include <gtest/gtest.h>
 
 namespace {
-
-QString shipped(const QString& relative)
-{
-    return CDataFolder::resolve(CDataFolder::moduleFolder() + "/TZEDITOR/CALYX-VELAZN/" + relative);
-}
 
 QByteArray bytes(std::initializer_list<int> list)
 {
@@ -24,7 +17,7 @@ QByteArray bytes(std::initializer_list<int> list)
 TEST(DefinitionProfile, DescribesTheShippedDevice)
 {
     const devicesim::DeviceProfile p = devicesim::loadDefinitionProfile(
-        shipped("MECALYX-VELAZN.tpm"), shipped("CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm"), 2);
+        devicesim::shippedDefinitionFile("MECALYX-VELAZN.tpm"), devicesim::shippedDefinitionFile("CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm"), 2);
     ASSERT_FALSE(p.frames.isEmpty());
     EXPECT_EQ(p.deviceNumber, 2);
     EXPECT_EQ(p.bulkDump.head, bytes({0xF0, 0x7D, 0x00, 0x5A, 0x00, 0x00}));

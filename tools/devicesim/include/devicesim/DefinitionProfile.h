@@ -14,4 +14,10 @@ namespace devicesim {
 // empty profile (no frames) when a file does not load.
 DeviceProfile loadDefinitionProfile(const QString& multiMapFile, const QString& voiceMapFile, uint8_t device = 0);
 
+// A file of the shipped definition set, found in the data folder beside the core library as the
+// editor finds it; `relative` is its path below the device's folder.
+QString shippedDefinitionFile(const QString& relative);
+// The device as the shipped multi and voice maps describe it.
+DeviceProfile loadShippedProfile(uint8_t device = 0);
+
 } // namespace devicesim

@@ -4,11 +4,11 @@
 
 #include "BulkReceiveInput.h"
 #include "FuzzInput.h"
+#include "PlainPortObject.h"
 
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/IBulkEngine.h"
-#include "transport/TMIDIProxyInOut.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include <memory>
@@ -16,21 +16,10 @@
 
 namespace {
 
-// The device port: requests go nowhere.
-class NullPort : public TMIDIProxyInOut {
-public:
-    int read(int, const void*, bool, bool) override { return 0; }
-    bool outputData(int, const void*) override { return true; }
-    QUuid selectedPort(int) override { return {}; }
-    int selectPorts(const QUuid[2], int) override { return 0; }
-    void setRemote(bool) override {}
-    bool isRemote() override { return false; }
-};
-
 struct ShippedMaps {
     NS_Utilities::ScriptedPrompt prompt;
     CMapReaderFactory readers;
-    NullPort port;
+    PlainPortObject port;
     CPrmCtrl multi{nullptr, &readers};
     CPrmCtrl voice{nullptr, &readers};
 

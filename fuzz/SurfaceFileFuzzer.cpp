@@ -5,13 +5,13 @@
 // and faders.
 
 #include "FuzzInput.h"
+#include "PlainPortObject.h"
 
 #include "comm/CRemoteCtrlMng.h"
 #include "comm/IRemoteCtrlOwner.h"
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/IRemoteControl.h"
-#include "transport/TMIDIProxyInOut.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include <QFile>
@@ -21,20 +21,10 @@
 
 namespace {
 
-class NullPort : public TMIDIProxyInOut {
-public:
-    int read(int, const void*, bool, bool) override { return 0; }
-    bool outputData(int, const void*) override { return true; }
-    QUuid selectedPort(int) override { return {}; }
-    int selectPorts(const QUuid[2], int) override { return 0; }
-    void setRemote(bool) override {}
-    bool isRemote() override { return true; }
-};
-
 struct ShippedMap {
     NS_Utilities::ScriptedPrompt prompt;
     CMapReaderFactory readers;
-    NullPort port;
+    PlainPortObject port{true};
     CPrmCtrl multi{nullptr, &readers};
     IRemoteCtrlOwner* owner = nullptr;
     QByteArray partsIni;

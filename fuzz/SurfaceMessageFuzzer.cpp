@@ -3,32 +3,21 @@
 // once, the surface attached; every input starts from the surface's start state.
 
 #include "FuzzInput.h"
+#include "PlainPortObject.h"
 
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
 #include "model/IRemoteControl.h"
 #include "comm/CRemoteCtrlMng.h"
-#include "transport/TMIDIProxyInOut.h"
 #include "utilities/ScriptedPrompt.h"
 
 namespace {
 
-// Both ports: what the manager sends goes nowhere.
-class NullPort : public TMIDIProxyInOut {
-public:
-    int read(int, const void*, bool, bool) override { return 0; }
-    bool outputData(int, const void*) override { return true; }
-    QUuid selectedPort(int) override { return {}; }
-    int selectPorts(const QUuid[2], int) override { return 0; }
-    void setRemote(bool) override {}
-    bool isRemote() override { return true; }
-};
-
 struct ShippedSurface {
     NS_Utilities::ScriptedPrompt prompt;
     CMapReaderFactory readers;
-    NullPort port;
+    PlainPortObject port{true};
     CSynthMemory memory{nullptr, &readers, fuzzinput::dataFolder()};
     CRemoteCtrlMng* manager = nullptr;
 

@@ -8,7 +8,7 @@
 #include "model/CSynthMemory.h"
 #include "model/ILibraryFile.h"
 #include "model/IMemAPIServer.h"
-#include "transport/TMIDIProxyInOut.h"
+#include "PlainPortObject.h"
 #include "testsupport/TestFolders.h"
 #include "utilities/ScriptedPrompt.h"
 
@@ -37,22 +37,6 @@ public:
 
 private:
     Task m_task;
-};
-
-class RecordingPort : public TMIDIProxyInOut {
-public:
-    int read(int, const void*, bool, bool) override { return 0; }
-    bool outputData(int length, const void* data) override
-    {
-        sent.append(QByteArray(static_cast<const char*>(data), length));
-        return true;
-    }
-    QUuid selectedPort(int) override { return {}; }
-    int selectPorts(const QUuid[2], int) override { return 0; }
-    void setRemote(bool) override {}
-    bool isRemote() override { return false; }
-
-    QList<QByteArray> sent;
 };
 
 // One editor's memory with its device port, on the data folder beside the core library or on

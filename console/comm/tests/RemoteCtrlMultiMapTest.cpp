@@ -46,7 +46,7 @@ protected:
     NS_Utilities::ScriptedPrompt prompt;
     FakeMemAPIServer server;
     CMapReaderFactory readers;
-    RecordingPort device;
+    ByteRecordingPort device;
     std::unique_ptr<CPrmCtrl> map;
     CRemoteCtrlMng* manager = nullptr;
     std::unique_ptr<surfacesim::SimulatedSurface> surface;

@@ -67,7 +67,7 @@ protected:
 
     FakeMemAPIServer server;
     FakeMapReaders readers;
-    RecordingPort port;
+    ByteRecordingPort port;
     QString folder;
     std::unique_ptr<CPrmCtrl> voice;
     std::unique_ptr<CPrmCtrl> map;
@@ -100,7 +100,7 @@ TEST_F(MapTest, OutputPortsAndSuppression)
 {
     EXPECT_EQ(map->getOutPort(0), &port);
     EXPECT_EQ(map->getOutPort(1), nullptr);
-    RecordingPort surface;
+    ByteRecordingPort surface;
     map->setOutPort(&surface, 2);
     map->setOutPort(&surface, -1);
     EXPECT_EQ(map->getOutPort(1), nullptr);

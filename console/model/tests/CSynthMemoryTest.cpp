@@ -76,7 +76,7 @@ protected:
 
     FakeMemAPIServer server;
     FakeMapReaders readers;
-    RecordingPort port;
+    ByteRecordingPort port;
     std::unique_ptr<CSynthMemory> memory;
 };
 

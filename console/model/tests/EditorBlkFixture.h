@@ -49,6 +49,6 @@ protected:
     }
 
     OwnerMapDouble map;
-    RecordingPort port;
+    ByteRecordingPort port;
     CEditorBlk blk;
 };

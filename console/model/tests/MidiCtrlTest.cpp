@@ -34,8 +34,8 @@ protected:
     }
 
     OwnerMapDouble map;
-    RecordingPort port0;
-    RecordingPort port1;
+    ByteRecordingPort port0;
+    ByteRecordingPort port1;
 };
 
 } // namespace

@@ -4,28 +4,24 @@
 #include "model/CMidiFormat.h"
 #include "model/IOwnerMap.h"
 
-#include "transport/TMIDIProxyInOut.h"
+#include "PlainPortObject.h"
 
 #include <QByteArray>
 
 #include <map>
 #include <vector>
 
-// A port object that records every message handed to it.
-class RecordingPort : public TMIDIProxyInOut
+// A port object that keeps every message handed to it as a byte vector, for comparing with the
+// expected bytes of the message tables.
+class ByteRecordingPort : public PlainPortObject
 {
 public:
-    int read(int, const void*, bool, bool) override { return 0; }
     bool outputData(int length, const void* data) override
     {
         const auto* bytes = static_cast<const uchar*>(data);
         messages.emplace_back(bytes, bytes + length);
         return true;
     }
-    QUuid selectedPort(int) override { return QUuid(); }
-    int selectPorts(const QUuid[2], int) override { return 0; }
-    void setRemote(bool) override {}
-    bool isRemote() override { return false; }
 
     std::vector<std::vector<uchar>> messages;
 };
@@ -63,8 +59,8 @@ public:
 
     CMidiFormat format;
     DeviceSettings settings;
-    RecordingPort* port0 = nullptr;
-    RecordingPort* port1 = nullptr;
+    ByteRecordingPort* port0 = nullptr;
+    ByteRecordingPort* port1 = nullptr;
     std::map<int, ASSIGN_RULE_DATA> rules;
     bool multi = false;
     bool linked = false;

@@ -22,7 +22,7 @@ protected:
     FakeMemAPIServer server;
     CMapReaderFactory readers;
     CSynthMemory memory{&server, &readers};
-    RecordingPort port;
+    ByteRecordingPort port;
 };
 
 TEST_F(ShippedMapsWithReaders, LoadWithEveryReader)

@@ -4,20 +4,15 @@
 // someone pumps it.
 
 #include "devicesim/SimulatedDevice.h"
-#include "transport/TMIDIProxyInOut.h"
+#include "PlainPortObject.h"
 
 namespace devicesim {
 
-class DevicePort : public TMIDIProxyInOut {
+class DevicePort : public PlainPortObject {
 public:
     explicit DevicePort(SimulatedDevice& device) : m_device(device) {}
 
-    int read(int, const void*, bool, bool) override { return 0; }
     bool outputData(int length, const void* data) override;
-    QUuid selectedPort(int) override { return {}; }
-    int selectPorts(const QUuid[2], int) override { return 0; }
-    void setRemote(bool remote) override { m_remote = remote; }
-    bool isRemote() override { return m_remote; }
 
     // Every message written to the port, in order.
     const QList<QByteArray>& sent() const { return m_sent; }
@@ -26,7 +21,6 @@ public:
 private:
     SimulatedDevice& m_device;
     QList<QByteArray> m_sent;
-    bool m_remote = false;
 };
 
 } // namespace devicesim

@@ -44,7 +44,8 @@ std::vector<unsigned char> bulkStream(std::size_t messageSize)
 void JoinBulkStream(benchmark::State& state)
 {
     const auto chunkSize = static_cast<std::size_t>(state.range(0));
-    const std::vector<unsigned char> stream = bulkStream(static_cast<std::size_t>(state.range(1)));
+    const auto messageSize = static_cast<std::size_t>(state.range(1));
+    const std::vector<unsigned char> stream = bulkStream(messageSize);
     CountingObserver observer;
     auto* transport = new ChunkTransport;
     transport->registerMIDIobserver(&observer);
@@ -54,15 +55,20 @@ void JoinBulkStream(benchmark::State& state)
     }
     benchmark::DoNotOptimize(observer.bytes);
     transport->Release();
-    if (observer.bytes != stream.size() * state.iterations())
+    const auto iterations = static_cast<std::size_t>(state.iterations());
+    if (observer.bytes != stream.size() * iterations)
         state.SkipWithError("the joiner lost bytes");
+    else if (observer.messages != stream.size() / messageSize * iterations)
+        state.SkipWithError("the joiner split or glued messages");
     const double bytes = double(stream.size()) * double(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.counters["messages"] = benchmark::Counter(double(observer.messages), benchmark::Counter::kIsRate);
     state.counters["wire"] = benchmark::Counter(bytes / kWireBytesPerSecond, benchmark::Counter::kIsRate);
 }
 
 // Chunks of 1, 3 and 8 bytes; messages of 256 bytes (a typical dump block) and one message of
-// the whole 64 KiB.
-BENCHMARK(JoinBulkStream)->ArgsProduct({{1, 3, 8}, {256, 64 * 1024}});
+// the whole 64 KiB; chunks of 1000 bytes hold the end of one 256-byte message and the start of
+// the next.
+BENCHMARK(JoinBulkStream)->ArgsProduct({{1, 3, 8, 1000}, {256, 64 * 1024}});
 
 } // namespace

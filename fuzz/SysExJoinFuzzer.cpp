@@ -19,10 +19,13 @@ public:
         const auto* bytes = static_cast<const unsigned char*>(data);
         if (length <= 0 || !data)
             fuzzinput::fail("an empty message was delivered");
-        if (shortMessage && (bytes[0] < 0x80 || bytes[0] >= 0xF0))
+        const bool realTime = length == 1 && bytes[0] >= 0xF8;
+        if (shortMessage && !realTime && (bytes[0] < 0x80 || bytes[0] >= 0xF0))
             fuzzinput::fail("a channel message without a channel status");
         if (!shortMessage && bytes[length - 1] != 0xF7)
             fuzzinput::fail("a system-exclusive message without its F7");
+        if (!shortMessage && std::any_of(bytes, bytes + length, [](unsigned char b) { return b >= 0xF8; }))
+            fuzzinput::fail("a real-time byte inside a system-exclusive message");
         // Joined messages stay within the limit; a chunk that is whole by itself passes as it came.
         if (length > std::max(TMIDITransport::kMaxMessageSize, longestChunk))
             fuzzinput::fail("a joined message past the size limit");

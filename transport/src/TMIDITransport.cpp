@@ -28,6 +28,11 @@ bool isChannelStatus(unsigned char byte)
     return byte >= 0x80 && byte < 0xF0;
 }
 
+bool isRealTime(unsigned char byte)
+{
+    return byte >= 0xF8;
+}
+
 GUID toGuid(const QUuid& uuid)
 {
     GUID guid{uuid.data1, uuid.data2, uuid.data3, {}};
@@ -117,18 +122,46 @@ int TMIDITransport::read(int length, const void* data, bool sysexFlag, bool /*sh
         return length;
 
     const auto* bytes = static_cast<const unsigned char*>(data);
-    const unsigned char first = bytes[0];
-    const bool endsMessage = bytes[length - 1] == kSysExEnd;
-
     // A channel message may arrive between the chunks of a system-exclusive message; it goes out
     // at once, flagged as a channel message, and the pending message carries on.
-    if (isChannelStatus(first)) {
+    if (isChannelStatus(bytes[0])) {
         deliver(length, data, false, true);
         return length;
     }
 
+    // The chunk is cut into pieces: a real-time byte (clock, active sensing) may come between or
+    // inside the chunks of a message and goes out on its own, never into the message; an F7 ends
+    // a piece and an F0 begins one, so a chunk holding the end of one message and the start of
+    // the next gives two messages.
+    int start = 0;
+    for (int i = 0; i < length && !terminated(); ++i) {
+        const unsigned char byte = bytes[i];
+        if (isRealTime(byte)) {
+            joinPiece(bytes + start, i - start, sysexFlag);
+            deliver(1, bytes + i, false, true);
+            start = i + 1;
+        } else if (byte == kSysExStart && i > start) {
+            joinPiece(bytes + start, i - start, sysexFlag);
+            start = i;
+        } else if (byte == kSysExEnd) {
+            joinPiece(bytes + start, i + 1 - start, sysexFlag);
+            start = i + 1;
+        }
+    }
+    joinPiece(bytes + start, length - start, sysexFlag);
+    return length;
+}
+
+// One piece of a chunk: no real-time byte, an F0 only first, an F7 only last.
+void TMIDITransport::joinPiece(const unsigned char* bytes, int length, bool sysexFlag)
+{
+    if (length <= 0 || terminated())
+        return;
+    const unsigned char first = bytes[0];
+    const bool endsMessage = bytes[length - 1] == kSysExEnd;
+
     TMIDIObserverList& state = *observers_;
-    // A new F0 means the end of the pending message was lost: start over with this chunk.
+    // A new F0 means the end of the pending message was lost: start over with this piece.
     if (first == kSysExStart) {
         state.pending.reset();
         state.discarding = false;
@@ -136,30 +169,29 @@ int TMIDITransport::read(int length, const void* data, bool sysexFlag, bool /*sh
     if (state.discarding) {
         if (endsMessage)
             state.discarding = false;
-        return length;
+        return;
     }
 
     const bool mayBegin = !sysexFlag || first == kSysExStart;
     if (!state.pending && mayBegin && endsMessage) {
-        deliver(length, data, sysexFlag, false);
-        return length;
+        deliver(length, bytes, sysexFlag, false);
+        return;
     }
     if (!state.pending) {
         if (!mayBegin)
-            return length;
+            return;
         state.pending = std::make_unique<TMIDIEvent>();
     }
     if (state.pending->size() + length > kMaxMessageSize) {
         state.pending.reset();
         state.discarding = !endsMessage;
-        return length;
+        return;
     }
     state.pending->append(reinterpret_cast<const char*>(bytes), length);
     if (endsMessage) {
         const std::unique_ptr<TMIDIEvent> message = std::move(state.pending);
         deliver(static_cast<int>(message->size()), message->constData(), sysexFlag, false);
     }
-    return length;
 }
 
 void TMIDITransport::startPusherThread()

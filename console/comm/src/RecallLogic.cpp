@@ -383,10 +383,13 @@ void RecallLogic::timeOut()
         }
         m_pacer->setStop();
         if (!m_nextDue) {
-            // The engine had nothing to send and so never reports the end: the job is over.
+            // The engine had nothing to send, so the job's dump could not be built: nothing
+            // reached the device and the recall fails rather than passing for complete.
             memory->stopBulkRequest();
-            m_nextDue = true;
-            startStepTimer(kPauseAfterJob);
+            const QString text = tr("Upload of %1 failed: its dump could not be built!")
+                                     .arg(m_current ? m_current->name() : QString());
+            queue.unlock();
+            reportFailure(text, E_FAIL);
         }
         return;
     }

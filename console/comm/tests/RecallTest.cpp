@@ -144,18 +144,25 @@ TEST(Recall, UploadOfEachMaskSendsItsFeaturesAfterTheIdentityCheck)
     }
 }
 
-TEST(Recall, UploadJobWithNothingToSendStillEnds)
+TEST(Recall, UploadJobWhoseDumpCannotBeBuiltFailsTheRecall)
 {
     RecallRig rig;
     ASSERT_TRUE(rig.loaded);
+    QSignalSpy complete(&rig.logic, &RecallLogic::recallComplete);
     // A multi without its dump template: the engine queues nothing and never reports an end.
     rig.multiMap.templates = {-1};
     ASSERT_TRUE(rig.logic.start(3, &rig.server, true, &rig.sink, kInterval));
     rig.runToEnd();
 
     ASSERT_FALSE(rig.logic.isRunning());
-    EXPECT_EQ(rig.sink.texts().last(), "Completed upload of Multi, Normal User 1");
-    expectDeviceHoldsEditor(rig, 2);
+    const QStringList calls = rig.sink.calls();
+    ASSERT_GE(calls.size(), 2);
+    EXPECT_EQ(calls.mid(calls.size() - 2),
+              QStringList({"0/100 Upload of Multi failed: its dump could not be built!", endLine(E_FAIL)}));
+    EXPECT_FALSE(rig.sink.texts().join('|').contains("Completed"));
+    EXPECT_EQ(complete.size(), 1);
+    // The jobs after it are not sent.
+    expectDeviceHoldsEditor(rig, 0);
 }
 
 TEST(Recall, ProgressCountsStartedJobsAgainstTheSelection)

@@ -1,5 +1,7 @@
 #include "com/Guid.h"
 
+#include "com/TaskMemory.h"
+
 #include <cstring>
 #include <random>
 
@@ -76,6 +78,17 @@ int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int capacity)
     std::memcpy(buffer, text.data(), kTextLength * sizeof(OLECHAR));
     buffer[kTextLength] = 0;
     return kTextLength + 1;
+}
+
+HRESULT StringFromCLSID(REFCLSID classId, LPOLESTR* text)
+{
+    if (!text)
+        return E_INVALIDARG;
+    *text = static_cast<LPOLESTR>(CoTaskMemAlloc((kTextLength + 1) * sizeof(OLECHAR)));
+    if (!*text)
+        return E_OUTOFMEMORY;
+    StringFromGUID2(classId, *text, kTextLength + 1);
+    return S_OK;
 }
 
 HRESULT CLSIDFromString(LPCOLESTR text, CLSID* guid)

@@ -18,6 +18,13 @@ TEST(Guid, TextFormRoundTrip)
     EXPECT_EQ(StringFromGUID2(kSample, buffer, 39), 39);
     EXPECT_EQ(std::u16string(buffer), guidToString(kSample));
     EXPECT_EQ(StringFromGUID2(kSample, buffer, 38), 0);
+
+    const long before = coTaskMemLiveBlocks();
+    LPOLESTR text = nullptr;
+    ASSERT_EQ(StringFromCLSID(kSample, &text), S_OK);
+    EXPECT_EQ(std::u16string(text), guidToString(kSample));
+    CoTaskMemFree(text);
+    EXPECT_EQ(coTaskMemLiveBlocks(), before);
 }
 
 TEST(Guid, MalformedTextIsRefusedAndLeavesTheValue)

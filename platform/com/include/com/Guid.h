@@ -30,6 +30,10 @@ std::u16string guidToString(const GUID& guid);
 // the terminator, or 0 when the buffer holds fewer than 39.
 int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int capacity);
 
+// The text form as a new string of task memory, which the caller frees with CoTaskMemFree;
+// E_OUTOFMEMORY when it cannot be allocated, E_INVALIDARG for a null out pointer.
+HRESULT StringFromCLSID(REFCLSID classId, LPOLESTR* text);
+
 // Reads the text form (braces required, digits in either case). E_INVALIDARG for any other text,
 // leaving `guid` untouched.
 HRESULT CLSIDFromString(LPCOLESTR text, CLSID* guid);

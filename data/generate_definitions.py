@@ -192,8 +192,11 @@ ASSIGN_TABLES = [
     ("ReverbTypeData", 2, [hx(*t) for t, _ in REVERB_TYPES]),
     ("ChorusTypeData", 2, [hx(*t) for t, _ in CHORUS_TYPES]),
     ("MasterEffectTypeData", 2, [hx(*t) for t, _ in MASTER_TYPES]),
+    # The part detune is an 8-bit value that the device keeps as two nibbles; the memory API reads
+    # a two-byte parameter as a two-byte number, so the nibble pairs are a table of their own.
+    ("DetuneData", 2, [hx(v >> 4, v & 0x0F) for v in range(256)]),
 ]
-A_BOARD, A_REVERB, A_CHORUS, A_MASTER = 100, 101, 102, 103
+A_BOARD, A_REVERB, A_CHORUS, A_MASTER, A_DETUNE = 100, 101, 102, 103, 104
 BOARD_COUNT = 2     # plug-in board files shipped in PlugIn
 
 
@@ -218,6 +221,8 @@ class Param:
             return [(value >> 4) & 0x0F, value & 0x0F]
         if self.asgn == 7:               # 21-bit value in three 7-bit bytes
             return [(value >> 14) & 0x7F, (value >> 7) & 0x7F, value & 0x7F]
+        if self.asgn == A_DETUNE:        # the value's row of nibbles
+            return [(value >> 4) & 0x0F, value & 0x0F]
         return [(value >> (8 * (self.size - 1 - i))) & 0xFF for i in range(self.size)]
 
     def byte_rows(self):
@@ -400,7 +405,7 @@ def part_block():
         p1(0x09, "PB Range Up", 0, 24, 2), p1(0x0A, "PB Range Down", 0, 24, 2, B_NEG),
         p1(0x0B, "Vel Sns Depth", 0, 127, 64), p1(0x0C, "Vel Sns Offst", 0, 127, 64),
         p1(0x0D, "Volume", 0, 127, 100), p1(0x0E, "Pan", 0, 127, 64, STYLE["Pan"]),
-        Param(0x10, "Detune", 2, 0, 255, 128, 2, STYLE["Detune"]),
+        Param(0x10, "Detune", 2, 0, 255, 128, A_DETUNE, STYLE["Detune"]),
         p1(0x12, "Reverb Send", 0, 127, 40), p1(0x13, "Chorus Send", 0, 127, 0),
         p1(0x15, "Dry Level", 0, 127, 127), p1(0x16, "Note Shift", 0x28, 0x58, 0x40, bip),
         p1(0x17, "Cutoff", 0, 127, 64, bip), p1(0x18, "Resonance", 0, 127, 64, bip),

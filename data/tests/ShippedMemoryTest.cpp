@@ -2,7 +2,9 @@
 // with the shipped readers, bulk dumps between two such memories, and the texts of the voice
 // lists.
 
+#include "model/ByteUtils.h"
 #include "model/CDataFolder.h"
+#include "model/CEditorBlk.h"
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
@@ -295,4 +297,94 @@ TEST(ShippedMemory, ThePresetVoicesArriveBankByBankAndAreStored)
     uchar first = 0;
     ASSERT_EQ(voices->copyParamData(0, name, &first), 1);
     EXPECT_EQ(first, 'I');
+}
+
+namespace {
+
+// Every parameter address of a map's block model, element 0 of each block, once.
+QList<QByteArray> parameterAddresses(CPrmCtrl& map)
+{
+    QList<QByteArray> out;
+    CEditorBlk* blocks = map.blocks();
+    for (int b = 0; b < blocks->getBlockCount(); ++b) {
+        const BLK* blk = blocks->getBlock(b);
+        for (int p = 0; blk && p < blk->prmCount; ++p) {
+            const std::vector<uchar>& adrs = blk->prms[p].adrs;
+            const QByteArray address(reinterpret_cast<const char*>(adrs.data()), qsizetype(adrs.size()));
+            if (address.size() == 3 && !out.contains(address))
+                out.append(address);
+        }
+    }
+    return out;
+}
+
+// The editor value of a parameter as it is stored now.
+quint32 storedValue(CPrmCtrl& map, const uchar* address, int size)
+{
+    uchar* stored = nullptr;
+    uchar storedSize = 0;
+    uchar bytes[255] = {};
+    if (!map.getParamDataPtr(0, address, &stored, &storedSize) || storedSize != size)
+        return 0xFFFFFFFFu;
+    std::memcpy(bytes, stored, storedSize);
+    map.toEditorValue(0, address, bytes);
+    return bytesToValue(bytes, size);
+}
+
+} // namespace
+
+TEST(ShippedMemory, EveryParameterOfBothMapsTakesAValueInItsRangeAndReadsItBack)
+{
+    Memory m;
+    ASSERT_NE(m.memory.multiMap(), nullptr);
+    for (CPrmCtrl* map : {m.memory.multiMap(), m.memory.voiceMap()}) {
+        const bool multi = map == m.memory.multiMap();
+        const QList<QByteArray> addresses = parameterAddresses(*map);
+        ASSERT_FALSE(addresses.isEmpty());
+        for (const QByteArray& address : addresses) {
+            const auto* at = reinterpret_cast<const uchar*>(address.constData());
+            const std::string where = (multi ? "multi " : "voice ") + address.toHex().toStdString();
+            PRM_INFO info;
+            ASSERT_TRUE(map->getParamInfo(0, at, &info)) << where;
+            uchar bytes[255] = {};
+            ASSERT_TRUE(map->getMinValue(0, at, bytes)) << where;
+            const quint32 minimum = bytesToValue(bytes, info.size);
+            ASSERT_TRUE(map->getMaxValue(0, at, bytes)) << where;
+            const quint32 maximum = bytesToValue(bytes, info.size);
+            ASSERT_LE(minimum, maximum) << where;
+            const quint32 value = storedValue(*map, at, info.size) == maximum ? minimum : maximum;
+
+            m.port.sent.clear();
+            ASSERT_NE(map->writeValue(at, int(value), 0), CPrmCtrl::WriteResult::NotWritten) << where;
+            EXPECT_EQ(storedValue(*map, at, info.size), value) << where;
+            if (multi)
+                EXPECT_EQ(quint32(m.memory.getValue(at[0], at[1], at[2])), value) << where;
+            // The parameter change carries the address and then the stored device bytes.
+            uchar* stored = nullptr;
+            uchar size = 0;
+            ASSERT_TRUE(map->getParamDataPtr(0, at, &stored, &size)) << where;
+            const QByteArray device(reinterpret_cast<const char*>(stored), size);
+            ASSERT_FALSE(m.port.sent.isEmpty()) << where;
+            const QByteArray& change = m.port.sent.first();
+            EXPECT_EQ(change.mid(4, 3), address) << where;
+            EXPECT_EQ(change.mid(7, size), device) << where;
+            EXPECT_EQ(change.size(), 7 + size + 1) << where;
+        }
+    }
+}
+
+TEST(ShippedMemory, ThePartDetuneTravelsAsTwoNibbles)
+{
+    Memory m;
+    ASSERT_NE(m.memory.multiMap(), nullptr);
+    EXPECT_EQ(m.memory.getValue(0x37, 3, 0x10), 128);
+    EXPECT_EQ(m.memory.getMaxValue(0x37, 3, 0x10), 255);
+    m.port.sent.clear();
+    ASSERT_TRUE(m.memory.setValue(0x37, 3, 0x10, 200, 0));
+    EXPECT_EQ(m.memory.getValue(0x37, 3, 0x10), 200);
+    ASSERT_EQ(m.port.sent.size(), 1);
+    EXPECT_EQ(m.port.sent[0], QByteArray::fromHex("F07D105A3703100C08F7"));
+    QString text;
+    ASSERT_TRUE(m.memory.getValueText(0x37, 3, 0x10, &text, 200));
+    EXPECT_EQ(text, "+7.2");
 }

@@ -207,9 +207,14 @@ int CSynthMemory::limitValue(int hi, int mid, int lo, bool maximum)
         return 0;
     const HostAddress address(hi, mid, lo);
     PRM_INFO info;
-    unsigned char bytes[255];
-    if (!m_multi->getParamInfo(0, address, &info) || info.size == 0
-        || !(maximum ? m_multi->getMaxValue(0, address, bytes) : m_multi->getMinValue(0, address, bytes)))
+    if (!m_multi->getParamInfo(0, address, &info) || info.size == 0)
+        return 0;
+    // A style may write fewer editor bytes than the parameter has (style 2 fills one of two): the
+    // limit starts from the stored device limit, as a value read starts from the stored value.
+    unsigned char bytes[255] = {};
+    if (const unsigned char* stored = maximum ? info.max : info.min)
+        std::memcpy(bytes, stored, info.size);
+    if (!(maximum ? m_multi->getMaxValue(0, address, bytes) : m_multi->getMinValue(0, address, bytes)))
         return 0;
     return static_cast<int>(bytesToValue(bytes, info.size));
 }

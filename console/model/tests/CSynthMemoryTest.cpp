@@ -113,6 +113,31 @@ TEST_F(SynthMemoryTest, ValuesNamesAndTexts)
     EXPECT_TRUE(text.isNull()) << "no display style, no name";
 }
 
+TEST(SynthMemoryLimits, AStyleThatFillsFewerBytesReadsItsLimitsLikeItsValues)
+{
+    // A two-byte parameter of style 2: two device nibbles make one editor byte.
+    QByteArray multi = multiText();
+    multi.replace("BlkPrmSize=9\nsize=11\n", "BlkPrmSize=10\nsize=13\n");
+    multi.replace("10=36007A,0,122,1,00,7F,00,0,0,-1,Kind C\n",
+                  "10=36007A,0,122,1,00,7F,00,0,0,-1,Kind C\n"
+                  "11=360040,0,64,2,00,0F,08,2,0,-1,Fine\n12=360040,0,65,2,00,0F,00,2,0,-1,Fine\n");
+    FakeMemAPIServer server;
+    FakeMapReaders readers;
+    CSynthMemory memory(&server, &readers, writeDataFolder(multi));
+    ASSERT_NE(memory.multiMap(), nullptr);
+    const unsigned char address[3] = {0x36, 0x00, 0x40};
+    for (const auto& [device, maximum] : {std::pair{QByteArray::fromHex("0F0F"), true}, {QByteArray::fromHex("0000"), false}}) {
+        uchar* stored = nullptr;
+        uchar size = 0;
+        ASSERT_TRUE(memory.multiMap()->getParamDataPtr(0, address, &stored, &size));
+        ASSERT_EQ(size, 2);
+        std::memcpy(stored, device.constData(), 2);
+        EXPECT_EQ(maximum ? memory.getMaxValue(0x36, 0x00, 0x40) : memory.getMinValue(0x36, 0x00, 0x40),
+                  memory.getValue(0x36, 0x00, 0x40))
+            << device.toHex().constData();
+    }
+}
+
 TEST_F(SynthMemoryTest, ClipboardBlockCarriesTheVoicesBehindItsHeader)
 {
     QByteArray block;

@@ -281,7 +281,6 @@ void CRemoteCtrlMng::parameterChanged(int midi, const QByteArray& address, int v
     if (m_nActive != 1 || m_load != Load::Loaded || address.isEmpty())
         return;
     // A fader's parameter: the motor follows.
-    const int position = faderPosition(value);
     int matched = -1;
     for (int i = 0; i < int(m_def.faderAddrList.size()) && matched < 0; ++i) {
         if (address == m_def.faderAddrList[i].addrBank0)
@@ -291,7 +290,7 @@ void CRemoteCtrlMng::parameterChanged(int midi, const QByteArray& address, int v
     }
     if (matched >= 0) {
         if (matched < partCount()) {
-            m_partList[matched].faderPos = position;
+            m_partList[matched].faderPos = faderPosition(value);
             PushFader(matched);
             if (m_bFaderPopup)
                 ShowFaderValue(matched);
@@ -301,7 +300,7 @@ void CRemoteCtrlMng::parameterChanged(int midi, const QByteArray& address, int v
         return;
     }
     if (!m_def.masterFaderAddr.isEmpty() && address == m_def.masterFaderAddr) {
-        m_nMasterFader = position;
+        m_nMasterFader = faderPosition(value);
         PushFader(m_def.bankGroup * kStripCount);
         return;
     }

@@ -254,6 +254,18 @@ TEST_F(SurfaceTest, AChangeMadeElsewhereUpdatesTheDisplayUntilTheDisplayTimeEnds
     EXPECT_EQ(surface.received().size(), sent);
 }
 
+TEST_F(SurfaceTest, ChangesOfLargeValuesStopTheFaderAtItsEnd)
+{
+    start();
+    // The board type of a multi: a three-byte value, no fader's.
+    m.parameterChanged(0, addr("000001"), 4194305);
+    EXPECT_EQ(surface.faderValue(1), kFaderValueOf100);
+    m.parameterChanged(0, addr("37010B"), 4194305);
+    EXPECT_EQ(surface.faderValue(1), 16383);
+    m.parameterChanged(0, addr("37010B"), -5);
+    EXPECT_EQ(surface.faderValue(1), 0);
+}
+
 TEST_F(SurfaceTest, FadersWriteTheirPartsAndOnlyTheNineFadersCount)
 {
     start();

@@ -31,10 +31,11 @@ constexpr int cellsWidth(int cells)
     return cells * kCellWidth - 1;
 }
 
-// A motor fader's 10-bit position (0 to 1023) and the 7-bit parameter value it stands for.
+// A motor fader's 10-bit position (0 to 1023) and the 7-bit parameter value it stands for. A
+// value outside 0 to 127 stops the fader at its end.
 constexpr int faderPosition(int value)
 {
-    return value * 1023 / 127;
+    return (value < 0 ? 0 : value > 127 ? 127 : value) * 1023 / 127;
 }
 constexpr int faderValue(int position)
 {

@@ -169,10 +169,13 @@ int CDispStyle::builtinText(short style, const unsigned char* value, int len, QS
         break;
     }
 
-    // 64-bit arithmetic: with a 32-bit value, 3·v or −v would overflow a 32-bit int.
-    qint64 v = 0;
+    quint32 bits = 0;
     for (int i = 0; i < qMin(len, 4); ++i)
-        v = (v << 8) | value[i];
+        bits = (bits << 8) | value[i];
+    // Styles 6 and 7 read v unsigned; the others compute in 32-bit signed arithmetic, so four
+    // bytes FF are -1. The sums are formed in 64 bits and wrapped to 32, which is what 32-bit
+    // arithmetic gives without an overflow.
+    const qint64 v = (style == 6 || style == 7) ? qint64(bits) : qint64(qint32(bits));
     qint64 result = 0;
     switch (style) {
     case 6:
@@ -213,6 +216,6 @@ int CDispStyle::builtinText(short style, const unsigned char* value, int len, QS
     default:
         return 0; // 0, negative, 32 and 38 to 99 have no built-in text
     }
-    *out = QString::number(result);
+    *out = QString::number(qint32(quint32(quint64(result))));
     return 1;
 }

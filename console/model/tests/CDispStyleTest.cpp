@@ -41,10 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{7, bytes({0x04, 0xD2}), "12.34"}, TextCase{23, bytes({0x00}), "0"},
         TextCase{23, bytes({0x05}), "-5"}, TextCase{11, bytes({0x00}), "-192"},
         TextCase{8, bytes({0x00, 0x00, 0x00, 0x40, 0x99}), "0"},
-        // Values that overflow 32-bit arithmetic render their true result.
-        TextCase{15, bytes({0x7F, 0xFF, 0xFF, 0xFF}), "6442450941"},
+        // Four value bytes are a 32-bit signed number, and the results wrap as 32-bit numbers do.
+        TextCase{8, bytes({0xFF, 0xFF, 0xFF, 0xFF}), "-65"},
+        TextCase{15, bytes({0x7F, 0xFF, 0xFF, 0xFF}), "2147483645"},
         TextCase{23, bytes({0x80, 0x00, 0x00, 0x00}), "-2147483648"},
-        TextCase{37, bytes({0xFF, 0xFF, 0xFF, 0xFF}), "429496729500"},
+        TextCase{37, bytes({0xFF, 0xFF, 0xFF, 0xFF}), "-100"},
+        TextCase{6, bytes({0xFF, 0xFF, 0xFF, 0xFF}), "429496729.5"},
         // No text: unknown styles, and fixed-width styles given fewer bytes than they read.
         TextCase{32, bytes({0x01}), "<none>"}, TextCase{0, bytes({0x01}), "<none>"},
         TextCase{38, bytes({0x01}), "<none>"}, TextCase{-3, bytes({0x01}), "<none>"},

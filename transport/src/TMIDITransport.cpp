@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -31,6 +32,22 @@ bool isChannelStatus(unsigned char byte)
 bool isRealTime(unsigned char byte)
 {
     return byte >= 0xF8;
+}
+
+// The position of the first status byte (bit 7 set) at or after `from`, or `length`. A bulk dump
+// is mostly data bytes, so they are skipped eight at a time.
+int nextStatusByte(const unsigned char* bytes, int from, int length)
+{
+    constexpr std::uint64_t kStatusBits = 0x8080808080808080ull;
+    int i = from;
+    for (std::uint64_t word = 0; i + 8 <= length; i += 8) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & kStatusBits)
+            break;
+    }
+    while (i < length && bytes[i] < 0x80)
+        ++i;
+    return i;
 }
 
 GUID toGuid(const QUuid& uuid)
@@ -134,7 +151,7 @@ int TMIDITransport::read(int length, const void* data, bool sysexFlag, bool /*sh
     // a piece and an F0 begins one, so a chunk holding the end of one message and the start of
     // the next gives two messages.
     int start = 0;
-    for (int i = 0; i < length && !terminated(); ++i) {
+    for (int i = nextStatusByte(bytes, 0, length); i < length; i = nextStatusByte(bytes, i + 1, length)) {
         const unsigned char byte = bytes[i];
         if (isRealTime(byte)) {
             joinPiece(bytes + start, i - start, sysexFlag);

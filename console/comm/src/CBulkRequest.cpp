@@ -275,10 +275,7 @@ bool CBulk::isBulkDump(const uint8_t* m, int length, const MIDI_FRMT& t) const
         if (t.byte_count_pos >= 0 && (i == t.byte_count_pos || i == t.byte_count_pos + 1))
             continue;
         if (i == t.device_num_pos) {
-            // The low nibble carries the device number (0F: any device), the high nibble the
-            // template's.
-            const uint8_t nibble = m[i] & 0x0F;
-            if ((nibble != (device & 0x0F) && nibble != 0x0F) || (m[i] & 0xF0) != (t.bytes[i] & 0xF0))
+            if (!deviceByteMatches(m[i], t.bytes[i], device))
                 return false;
         } else if (m[i] != t.bytes[i]) {
             return false;

@@ -230,6 +230,49 @@ TEST(BulkReceive, IdentityReplyIsRecognisedInEveryState)
     }
 }
 
+// The engine and the simulated device judge a dump's device byte by the same rule: 7F, or the
+// device number under the template's high four bits.
+struct DeviceByteCase {
+    const char* what;
+    int deviceByte;
+    bool taken;
+};
+const DeviceByteCase kDeviceBytes[] = {
+    {"our device number", 0x13, true},
+    {"any device", 0x7F, true},
+    {"another device", 0x14, false},
+    {"a low nibble F is no device number", 0x1F, false},
+    {"another high nibble", 0x03, false},
+};
+
+TEST(BulkReceive, ADumpIsTakenForOurDeviceNumberOrAnyDevice)
+{
+    for (const DeviceByteCase& c : kDeviceBytes) {
+        BulkRig rig;
+        ASSERT_TRUE(rig.load());
+        rig.map.settings.deviceNumber = 3;
+        rig.device.setFault(Fault::Silence);
+        rig.bulk.requestMultiBulk(-1);
+        QSignalSpy errors(&rig.bulk, &CBulk::bulkRcvErrorOccurred);
+        // The template alone: a dump that is taken fails its checksum.
+        deliver(rig.bulk, bytes({0xF0, 0x7D, c.deviceByte, 0x4C, 0x02, 0x00, 0x00}));
+        EXPECT_EQ(values(errors), c.taken ? QList<int>{CBulk::ChecksumError} : QList<int>{}) << c.what;
+    }
+}
+
+TEST(BulkReceive, TheSimulatedDeviceTakesTheDumpsTheEngineTakes)
+{
+    for (const DeviceByteCase& c : kDeviceBytes) {
+        devicesim::DeviceProfile profile = multiDevice(multiBlocks(11));
+        profile.deviceNumber = 3;
+        devicesim::SimulatedDevice device(profile);
+        QByteArray m = dump(bytes({0x36, 0x00, 0x00}), QByteArray(8, '\x05'));
+        m[2] = char(c.deviceByte);
+        device.receive(reinterpret_cast<const uint8_t*>(m.constData()), size_t(m.size()));
+        EXPECT_EQ(device.blockData(bytes({0x36, 0x00, 0x00})) == QByteArray(8, '\x05'), c.taken) << c.what;
+    }
+}
+
 TEST(BulkReceive, MalformedDumpsAreRefusedWithoutReadingPastThem)
 {
     struct Case {

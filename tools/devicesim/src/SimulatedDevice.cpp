@@ -1,5 +1,7 @@
 #include "devicesim/SimulatedDevice.h"
 
+#include "model/DeviceIdentity.h"
+
 #include <QMutexLocker>
 
 #include <utility>
@@ -346,9 +348,7 @@ bool SimulatedDevice::matches(const SysExLayout& l, const QByteArray& m) const
         return false;
     for (qsizetype i = 0; i < l.head.size(); ++i) {
         if (i == l.deviceNumPos) {
-            const uint8_t b = at(m, i);
-            const bool ours = (b & 0xF0) == (at(l.head, i) & 0xF0) && (b & 0x0F) == (profile.deviceNumber & 0x0F);
-            if (!ours && b != 0x7F)
+            if (!deviceByteMatches(at(m, i), at(l.head, i), profile.deviceNumber))
                 return false;
         } else if (i != l.byteCountPos && i != l.byteCountPos + 1 && at(m, i) != at(l.head, i)) {
             return false;

@@ -24,6 +24,14 @@ inline constexpr int kIdentityReplyLength = 15;
 // A device number of 0x7F in a request or reply means "any device".
 inline constexpr std::uint8_t kAnyDevice = 0x7F;
 
+// The device byte of a parameter change, request or dump: 7F for any device, or the device
+// number in the low four bits under the high four bits of the message's template.
+inline constexpr bool deviceByteMatches(std::uint8_t received, std::uint8_t templateByte, std::uint8_t device)
+{
+    return received == kAnyDevice
+        || ((received & 0x0F) == (device & 0x0F) && (received & 0xF0) == (templateByte & 0xF0));
+}
+
 inline constexpr std::array<std::uint8_t, kIdentityRequestLength> identityRequest(std::uint8_t device)
 {
     return {0xF0, 0x7E, static_cast<std::uint8_t>(device & 0x7F), 0x06, 0x01, 0xF7};

@@ -191,7 +191,7 @@ TEST(RemoteCtrlDefinition, AFailedReaderLeavesTheOthersLoaded)
     EXPECT_EQ(m.definition().displayTime, 0);
     EXPECT_EQ(m.definition().windowList.size(), 3u);
     EXPECT_EQ(m.definition().faderList.size(), 9u);
-    EXPECT_FALSE(m.timerStarted());
+    EXPECT_FALSE(m.timerRunning());
 }
 
 TEST(RemoteCtrlDefinition, TheFirstFileInSizeOrderThatSupportsTheSurfaceIsRead)
@@ -229,7 +229,7 @@ TEST(RemoteCtrlDefinition, AFolderWithoutASupportingFileLeavesTheSurfaceInactive
     EXPECT_EQ(l.boxes, (QStringList{"K9V", "RemoteCtrl-MakeList"}));
     EXPECT_EQ(l.texts, (QStringList{"Not support", "ERROR"}));
     EXPECT_FALSE(m.isActive());
-    EXPECT_FALSE(m.timerStarted());
+    EXPECT_FALSE(m.timerRunning());
     // Nothing is handled: not the on key, not a fader.
     EXPECT_TRUE(m.receiveMessage(0x90, 0x10 + 41, 127, true).isEmpty());
     EXPECT_TRUE(m.receiveMessage(0xE0, 0x00, 0x40, false).isEmpty());

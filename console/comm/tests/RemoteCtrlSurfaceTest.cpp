@@ -65,7 +65,7 @@ TEST_F(SurfaceTest, StartPushesTheFadersLedsAndTheInitialWindow)
     EXPECT_EQ(lower(7, 6), "64    ");
     EXPECT_EQ(lower(14, 6), "OFF   ");  // bit 0 of 0, through the OnOff style
     EXPECT_TRUE(surface.errors().isEmpty()) << surface.errors().join("; ").toStdString();
-    EXPECT_TRUE(m.timerStarted());
+    EXPECT_TRUE(m.timerRunning());
 
     // A full refresh resets the part keys: strip 0 selected, the ON keys show the mute states.
     owner.muted[2] = true;
@@ -425,8 +425,10 @@ TEST(RemoteCtrlThreads, AManagerStartedOnAThreadWithoutEventLoopKeepsItsTimerOnT
     });
     host.join();
     EXPECT_EQ(m->thread(), QCoreApplication::instance()->thread());
+    // The timer starts once the GUI thread runs its events, not on the host's thread.
+    EXPECT_FALSE(m->timerRunning());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(m->timerStarted());
+    EXPECT_TRUE(m->timerRunning());
 }
 
 TEST_F(SurfaceTest, OnlyTheSurfacesOwnEncoderAndKeyMessagesCount)

@@ -91,7 +91,8 @@ public:
 
     const RemoteCtrlDefinition& definition() const { return m_def; }
     bool isActive() const { return m_nActive == 1; }
-    bool timerStarted() const { return m_timerStarted; }
+    // The display timer runs (it is started on the GUI thread, perhaps after start() returned).
+    bool timerRunning() const { return m_nTimerId != 0; }
     const remotectrl::Route& currentRoute() const { return m_cCurrentTreeRoute; }
     QString lcdLine(int line) const;
     int selectedChannel() const { return m_nSelectChannel; }

@@ -2,61 +2,23 @@
 // with the shipped readers, bulk dumps between two such memories, and the texts of the voice
 // lists.
 
+#include "ShippedEditor.h"
 #include "model/ByteUtils.h"
-#include "model/CDataFolder.h"
 #include "model/CEditorBlk.h"
-#include "model/CMapReaderFactory.h"
-#include "model/CPrmCtrl.h"
-#include "model/CSynthMemory.h"
-#include "model/ILibraryFile.h"
-#include "model/IMemAPIServer.h"
-#include "PlainPortObject.h"
-#include "testsupport/TestFolders.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 
 namespace {
 
-class QuietServer : public IMemAPIServer {
-    class Task : public INotificationTask {
-    public:
-        void alert() override {}
-    };
-
-public:
-    INotificationTask* MAPI_notificationTask() override { return &m_task; }
-    void MAPI_lock() override {}
-    void MAPI_unlock() override {}
-    std::unique_ptr<ILibraryFile> createLibraryFile(CPrmCtrl*, const QString&) override { return nullptr; }
-
-private:
-    Task m_task;
-};
-
 // One editor's memory with its device port, on the data folder beside the core library or on
 // a copy of it.
-struct Memory {
-    QuietServer server;
-    CMapReaderFactory readers;
-    CSynthMemory memory;
-    RecordingPort port;
-
-    explicit Memory(const QString& dataFolder = CDataFolder::moduleFolder())
-        : memory(&server, &readers, dataFolder)
-    {
-        if (memory.multiMap() && memory.voiceMap()) {
-            memory.multiMap()->setOutPort(&port, 0);
-            memory.voiceMap()->setOutPort(&port, 0);
-        }
-    }
+struct Memory : ShippedEditor {
+    using ShippedEditor::ShippedEditor;
 
     // Everything a dump queued, one message per pacing tick.
     QList<QByteArray> drain()
@@ -89,21 +51,6 @@ QByteArray frameMark(uchar hi, uchar mid, uchar voice)
         sum += uchar(m[i]);
     m.append(char((-sum) & 0x7F)).append(char(0xF7));
     return m;
-}
-
-// The shipped data set copied into a folder of its own, for tests that write into it.
-QString copyOfDataFolder(const QString& name)
-{
-    const QString from = CDataFolder::moduleFolder();
-    const QString to = testsupport::freshFolder(name);
-    QDirIterator files(from + "/TZEDITOR", QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-    return to;
 }
 
 } // namespace

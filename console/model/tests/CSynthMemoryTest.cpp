@@ -40,7 +40,18 @@ public:
     {
         return stream->writeRawData(QByteArray(m_size, 'w').constData(), m_size) == m_size;
     }
-    void load(const void* image) override { m_loads->emplace_back(static_cast<const char*>(image), m_size); }
+    bool load(const void* image) override
+    {
+        m_loads->emplace_back(static_cast<const char*>(image), m_size);
+        return true;
+    }
+    int voiceCount(short) const override { return 0; }
+    QString voiceName(short, short) const override { return QString(); }
+    unsigned char* getVoiceData(short, short, int*) override { return nullptr; }
+    bool getAdrs(LIBTMBDATA_ADRS*, int, int) const override { return false; }
+    void setDirectoryRecord(short, short, const void*) override {}
+    bool importVoice(short, short, short, short, bool) override { return false; }
+    CPrmCtrl* setMap(CPrmCtrl*) override { return nullptr; }
 
 private:
     int m_size;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class CBlkAdrs;
+class CPrmCtrl;
+
+// A list chunk (voice names) and a data chunk (voice data) of one group of banks.
+struct ZBKF_CHUNK {
+    QByteArray listId;
+    QByteArray dataId;
+};
+
+// Voice bank i of the map: its chunks (also the block-address list that lays one voice out) and
+// the slot of its first voice in them.
+struct ZBKF_DATA {
+    int chunkList = 0;
+    int entryBase = 0;
+};
+
+// The chunk container "ZBKF" of a voice library. It is template based: the template file beside
+// the definitions is a complete container (its size is the container's size, its header and chunk
+// catalogue are those every container carries, its slots give where each voice's data lies), so
+// writing copies the template and fills in names and voice data, reading checks header and
+// catalogue against the template and takes the voices out of the chunks.
+//
+// All numbers are big-endian. The catalogue holds 8-byte records from byte FileHeaderSize + 1:
+// a 4-character chunk id and the chunk's offset (0xFFFFFFFF: absent). A chunk is a 32-byte header
+// and 32-byte slots. The data offsets in a file's slots are outside input: every slot and every
+// voice's data is checked to lie inside the container.
+class CLibFileZBKF {
+public:
+    static constexpr int kSlotSize = 32;
+
+    explicit CLibFileZBKF(CPrmCtrl* map);
+    CLibFileZBKF(const CLibFileZBKF&) = delete;
+    CLibFileZBKF& operator=(const CLibFileZBKF&) = delete;
+    ~CLibFileZBKF();
+
+    // The definition was read whole and the template loaded.
+    bool usable() const { return !m_compare.isEmpty(); }
+    int size() const { return int(m_template.size()); }
+
+    // The template with the voice memory's names and voices filled in.
+    QByteArray build() const;
+    // The image's header and catalogue equal the template's.
+    bool accepts(const uchar* image, qsizetype size) const;
+    void importAll(const uchar* image);
+    bool importVoice(const uchar* image, CPrmCtrl* map, short fileBank, short fileVoice, short bank, short voice);
+
+    int voiceCount(short bank) const;
+    QString voiceName(const uchar* image, short bank, short voice) const;
+    uchar* voiceData(uchar* image, short bank, short voice, int* list) const;
+
+    // The companion file of the definition, when it names one, beside the saved container under
+    // the container's base name (up to its first dot) and the companion's last three letters.
+    void writeDuplicate(const QString& savedFile) const;
+
+    // Position of slot 0 of the chunk, or -1 when the catalogue lacks it or marks it absent.
+    int findChunk(const uchar* image, const QByteArray& id) const;
+
+private:
+    bool readDefinitions(const QString& path);
+    bool validEntry(short bank) const;
+    // Position of slot k of the chunk at `chunk`, or -1 when the slot leaves the container.
+    qint64 slot(int chunk, qint64 k) const;
+    // Position of the voice's data named by its slot in the data chunk, or -1.
+    qint64 dataPosition(const uchar* image, const ZBKF_DATA& entry, int voice) const;
+    bool copyVoice(const uchar* image, CPrmCtrl* map, const ZBKF_DATA& entry, int fileVoice, int bank, int voice);
+    void writeEntryList(uchar* image) const;
+    void writeNames(uchar* image) const;
+    void exportBank(uchar* image, int bank) const;
+
+    CPrmCtrl* m_map;
+    const CBlkAdrs* m_lists;
+    QString m_dataFile;
+    QString m_duplicateFile;
+    QString m_folder;
+    int m_headerSize = 0;
+    int m_catalogueSize = 0;
+    QByteArray m_entryListId;
+    int m_typePosition = 0;
+    std::vector<ZBKF_CHUNK> m_chunks;
+    std::vector<ZBKF_DATA> m_data;
+    QByteArray m_template;
+    QByteArray m_compare; // the template's header and catalogue
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "files/CLibraryFileSettings.h"
+#include "model/ILibraryFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class CBlkAdrs;
+class CLibFileZBKF;
+class CPrmCtrl;
+
+// Moves one parameter map's voice memory to and from the file image its definition describes.
+// On the multi map (linked to the voice map) the file is the document ".prx": the voice map's
+// library image, the multi's own image and the 78-byte mute/solo trailer. On the voice map it is a
+// voice library, flat or, when the definition says "fileFormat" = "ZBKF", the chunk container.
+// A file without the current header goes to the converters of older files.
+//
+// Files are outside input: a file is read whole (bounded by the size a definition may declare),
+// checked, and only then taken over, so a foreign or damaged file changes nothing in memory. A
+// save replaces the file only once every byte was written.
+class CLibraryFile : public ILibraryFile {
+public:
+    static constexpr int kTrailerSize = 78;
+    static constexpr char kTrailerTag[] = "mutesolo:A7C5FEA3-5949-49e4-A822-822B7F0AC2BF|";
+    static constexpr int kTrailerTagSize = 46;
+    static constexpr int kParts = 16;
+
+    CLibraryFile(CPrmCtrl* map, const QString& fileName);
+    CLibraryFile(const CLibraryFile&) = delete;
+    CLibraryFile& operator=(const CLibraryFile&) = delete;
+    ~CLibraryFile() override;
+
+    bool open() override;
+    bool save() override;
+    bool openImport() override;
+    bool load(const void* image) override;
+    bool read(QDataStream* stream, void* copyOut) override;
+    bool write(QDataStream* stream) override;
+    int dataSize() const override;
+    bool isLibraryOnly() const override { return m_noTrailer; }
+    bool hasMuteSolo() const override { return m_hasMuteSolo; }
+
+    int voiceCount(short bank) const override;
+    QString voiceName(short bank, short voice) const override;
+    unsigned char* getVoiceData(short bank, short voice, int* list) override;
+    bool getAdrs(LIBTMBDATA_ADRS* out, int list, int index) const override;
+    void setDirectoryRecord(short bank, short voice, const void* src) override;
+    bool importVoice(short fileBank, short fileVoice, short bank, short voice, bool uniquify) override;
+    CPrmCtrl* setMap(CPrmCtrl* map) override;
+
+    // 0 "vcu", 1 "vcq", 2 "vcv" "prk" "prz", 3 "vcw" "prw" "pry", 4 "vcx" "prx", 5 "sqd" "prs",
+    // -1 anything else: from the name's last three characters, any case.
+    static int generationCode(const QString& fileName);
+
+    const CLibraryFileSettings& settings() const { return m_settings; }
+    // The mute/solo trailer of the map's 16 parts.
+    QByteArray muteSoloText() const;
+
+private:
+    bool usable() const;
+    bool isDocument() const;
+    // The map's image built from its voice memory (dataSize() bytes, zero where nothing writes).
+    QByteArray buildImage() const;
+    // The image carries the map's header (an extra header counts) or, for a container, the
+    // template's header and catalogue.
+    bool accepts(const QByteArray& image) const;
+    void importAll(const QByteArray& image);
+    bool importRecord(const uchar* image, int fileBank, int fileVoice, int bank, int voice);
+    bool headerAt(const QByteArray& image, const QByteArray& header) const;
+
+    void writeDirectory(uchar* image) const;
+    void exportVoice(uchar* image, int bank, int voice) const;
+    // The record of a voice of voice-data entry `entry` inside the image, with its size.
+    qint64 recordOffset(int entry, int voice) const;
+    // The first directory record of the entry whose bank is `bank`; -1 when there is none.
+    qint64 directoryOffsetOf(short bank, int* count) const;
+
+    bool openDocument(const QByteArray& file);
+    bool convertDocument(const QByteArray& file);
+    bool readTrailer(const QByteArray& file, QByteArray* trailer) const;
+    void applyMuteSolo(const QByteArray& trailer);
+    void clearMuteSolo();
+
+    CPrmCtrl* m_map;
+    const CBlkAdrs* m_lists;
+    QString m_fileName;
+    CLibraryFileSettings m_settings;
+    bool m_fits = false;
+    std::unique_ptr<CLibFileZBKF> m_container;
+    QByteArray m_image; // an open import file
+    bool m_hasMuteSolo = false;
+    bool m_noTrailer = false;
+};

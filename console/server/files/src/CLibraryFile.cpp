@@ -1,0 +1,536 @@
+#include "files/CLibraryFile.h"
+
+#include "FileBytes.h"
+#include "RecordName.h"
+#include "VoiceLayout.h"
+#include "files/CCalyxFileConverter.h"
+#include "files/CLibFileZBKF.h"
+#include "model/CPrmCtrl.h"
+#include "model/CTmbMem.h"
+
+#include <QDataStream>
+
+#include <algorithm>
+#include <cstring>
+
+using voicelayout::address;
+
+namespace {
+
+// A document is the voice library, the multi's image and the trailer.
+constexpr qint64 kMaxFileSize = 2 * qint64(CLibraryFileSettings::kMaxImageSize) + CLibraryFile::kTrailerSize;
+
+const uchar* bytes(const QByteArray& data)
+{
+    return reinterpret_cast<const uchar*>(data.constData());
+}
+
+uchar* bytes(QByteArray& data)
+{
+    return reinterpret_cast<uchar*>(data.data());
+}
+
+// The file's first `size` bytes; a shorter file leaves the rest zero.
+QByteArray sized(const QByteArray& file, int size)
+{
+    QByteArray image(size, '\0');
+    std::memcpy(image.data(), file.constData(), size_t(std::min<qsizetype>(file.size(), size)));
+    return image;
+}
+
+bool isTrailer(const char* text)
+{
+    return std::memcmp(text, CLibraryFile::kTrailerTag, CLibraryFile::kTrailerTagSize) == 0;
+}
+
+} // namespace
+
+CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName)
+    : m_map(map)
+    , m_lists(map ? map->bankBlockAddresses() : nullptr)
+    , m_fileName(fileName)
+{
+    if (map) {
+        m_settings.read(map->definitionPath());
+        if (m_settings.isContainer())
+            m_container = std::make_unique<CLibFileZBKF>(map);
+        m_fits = m_container || m_settings.fitsImage();
+    }
+    CCalyxFileConverter::registerAll();
+}
+
+CLibraryFile::~CLibraryFile() = default;
+
+int CLibraryFile::generationCode(const QString& fileName)
+{
+    if (fileName.size() < 3)
+        return -1;
+    const QString end = fileName.right(3).toLower();
+    struct Code {
+        const char* extension;
+        int code;
+    };
+    static constexpr Code kCodes[] = {{"vcu", 0}, {"vcq", 1}, {"vcv", 2}, {"prk", 2}, {"prz", 2},
+                                      {"vcw", 3}, {"prw", 3}, {"pry", 3}, {"vcx", 4}, {"prx", 4},
+                                      {"sqd", 5}, {"prs", 5}};
+    for (const Code& c : kCodes) {
+        if (end == QLatin1String(c.extension))
+            return c.code;
+    }
+    return -1;
+}
+
+bool CLibraryFile::usable() const
+{
+    return m_map && m_fits && (!m_container || m_container->usable());
+}
+
+bool CLibraryFile::isDocument() const
+{
+    return m_map && m_map->linkedMap();
+}
+
+int CLibraryFile::dataSize() const
+{
+    if (!usable())
+        return 0;
+    return m_container ? m_container->size() : m_settings.fileSize;
+}
+
+QByteArray CLibraryFile::muteSoloText() const
+{
+    QByteArray text(kTrailerTag, kTrailerTagSize);
+    for (int part = 0; part < kParts; ++part) {
+        text.append(m_map && m_map->isPartMuted(part) ? 'M' : '.');
+        text.append(m_map && m_map->isPartSoloed(part) ? 'S' : '.');
+    }
+    return text;
+}
+
+void CLibraryFile::clearMuteSolo()
+{
+    for (int part = 0; part < kParts; ++part) {
+        m_map->setPartMute(part, false, false);
+        m_map->setPartSolo(part, false, false);
+    }
+    m_hasMuteSolo = false;
+}
+
+void CLibraryFile::applyMuteSolo(const QByteArray& trailer)
+{
+    for (int part = 0; part < kParts; ++part) {
+        m_map->setPartMute(part, trailer[kTrailerTagSize + 2 * part] == 'M', false);
+        m_map->setPartSolo(part, trailer[kTrailerTagSize + 2 * part + 1] == 'S', false);
+    }
+    m_hasMuteSolo = true;
+}
+
+bool CLibraryFile::readTrailer(const QByteArray& file, QByteArray* trailer) const
+{
+    if (file.size() <= kTrailerSize || !isTrailer(file.constData() + file.size() - kTrailerSize))
+        return false;
+    *trailer = file.right(kTrailerSize);
+    return true;
+}
+
+bool CLibraryFile::headerAt(const QByteArray& image, const QByteArray& header) const
+{
+    const qint64 offset = m_settings.headerOffset;
+    return offset + header.size() <= image.size()
+           && std::memcmp(image.constData() + offset, header.constData(), size_t(header.size())) == 0;
+}
+
+bool CLibraryFile::accepts(const QByteArray& image) const
+{
+    if (image.size() != dataSize())
+        return false;
+    if (m_container)
+        return m_container->accepts(bytes(image), image.size());
+    if (headerAt(image, m_settings.header))
+        return true;
+    return std::any_of(m_settings.extraHeaders.begin(), m_settings.extraHeaders.end(),
+                       [&](const QByteArray& extra) { return headerAt(image, extra); });
+}
+
+qint64 CLibraryFile::recordOffset(int entry, int voice) const
+{
+    const VOICEDATA_DATA& e = m_settings.voiceData[size_t(entry)];
+    return qint64(m_settings.voiceDataOffset) + e.offset + qint64(voice) * e.recordSize;
+}
+
+qint64 CLibraryFile::directoryOffsetOf(short bank, int* count) const
+{
+    if (bank < 0 || size_t(bank) >= m_settings.directory.size())
+        return -1;
+    qint64 before = 0;
+    for (const DIRCTORY_INFO& e : m_settings.directory) {
+        if (e.bank == bank) {
+            *count = e.count;
+            return m_settings.directoryOffset + qint64(m_settings.directorySize) * before;
+        }
+        before += e.count;
+    }
+    return -1;
+}
+
+QByteArray CLibraryFile::buildImage() const
+{
+    if (m_container)
+        return m_container->build();
+    QByteArray image(m_settings.fileSize, '\0');
+    std::memcpy(image.data() + m_settings.headerOffset, m_settings.header.constData(), size_t(m_settings.header.size()));
+    std::memcpy(image.data() + m_settings.voiceHeaderOffset, m_settings.voiceHeader.constData(),
+                size_t(m_settings.voiceHeader.size()));
+    writeDirectory(bytes(image));
+    for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
+        for (int v = 0; v < m_settings.voiceData[i].count; ++v)
+            exportVoice(bytes(image), int(i), v);
+    }
+    return image;
+}
+
+void CLibraryFile::writeDirectory(uchar* image) const
+{
+    auto* voices = dynamic_cast<CTmbMem*>(m_map->voiceMemory());
+    if (!voices)
+        return;
+    const int recordSize = m_settings.directorySize;
+    for (const DIRCTORY_INFO& e : m_settings.directory) {
+        const TMBMEM_INFO* info = voices->bankInfo(e.bank);
+        if (!info)
+            continue;
+        uchar* dst = image + m_settings.directoryOffset + e.offset;
+        const int count = std::min<int>(info->voiceNum, e.count);
+        for (int v = 0; v < count; ++v, dst += recordSize) {
+            uchar* name = nullptr;
+            uchar paramSize = 0;
+            short elementSize = 0;
+            int voiceSize = 0;
+            const uchar* voice = voices->getVoiceData(e.bank, short(v), &voiceSize);
+            if (!voice || !voices->findVoiceParam(e.bank, short(v), bytes(info->nameAdrs), &name, &paramSize,
+                                                  &elementSize, 0, int(info->nameAdrs.size())))
+                continue;
+            std::memcpy(dst, name, size_t(std::min<qint64>(recordSize, voice + voiceSize - name)));
+        }
+    }
+}
+
+void CLibraryFile::exportVoice(uchar* image, int entry, int voice) const
+{
+    IVoiceMemory* voices = m_map->voiceMemory();
+    const VOICEDATA_DATA& e = m_settings.voiceData[size_t(entry)];
+    int voiceSize = 0;
+    const uchar* stored = voices ? voices->getVoiceData(short(entry), short(voice), &voiceSize) : nullptr;
+    if (!stored)
+        return;
+    qint64 p = recordOffset(entry, voice);
+    const qint64 end = p + e.recordSize;
+    voicelayout::forEachBlock(m_map->blocks(), m_lists, e.addressList,
+                              [&](const LIBTMBDATA_ADRS& adrs, const BLK& blk, const BLKPRM& prm) {
+        p += prm.offset;
+        uchar* from = nullptr;
+        uchar paramSize = 0;
+        short elementSize = 0;
+        if (voices->findVoiceParam(short(entry), short(voice), address(adrs), &from, &paramSize, &elementSize, 0,
+                                   int(adrs.adrs.size()))) {
+            const qint64 count = std::min({qint64(blk.size), end - p, qint64(stored + voiceSize - from)});
+            if (count > 0)
+                std::memcpy(image + p, from, size_t(count));
+        }
+        p += blk.size;
+        return p < end;
+    });
+}
+
+bool CLibraryFile::importRecord(const uchar* image, int fileBank, int fileVoice, int bank, int voice)
+{
+    if (fileBank < 0 || size_t(fileBank) >= m_settings.voiceData.size())
+        return false;
+    const VOICEDATA_DATA& e = m_settings.voiceData[size_t(fileBank)];
+    IVoiceMemory* voices = m_map ? m_map->voiceMemory() : nullptr;
+    if (fileVoice < 0 || fileVoice >= e.count || !voices)
+        return false;
+    qint64 p = recordOffset(fileBank, fileVoice);
+    const qint64 end = p + e.recordSize;
+    return voicelayout::forEachBlock(m_map->blocks(), m_lists, e.addressList,
+                                     [&](const LIBTMBDATA_ADRS& adrs, const BLK& blk, const BLKPRM& prm) {
+        p += prm.offset;
+        // A layout longer than its record stops at the record's end.
+        if (p + blk.size > end)
+            return false;
+        int changed = 0;
+        voices->storeVoiceParam(short(bank), short(voice), address(adrs), image + p, blk.size, &changed);
+        p += blk.size;
+        return true;
+    });
+}
+
+void CLibraryFile::importAll(const QByteArray& image)
+{
+    if (m_container) {
+        m_container->importAll(bytes(image));
+        return;
+    }
+    // Files of older generations lack the third voice bank: the memory keeps its voices there.
+    const int code = generationCode(m_fileName);
+    for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
+        if (i == 2 && code != 4 && code != -1)
+            continue;
+        for (int v = 0; v < m_settings.voiceData[i].count; ++v)
+            importRecord(bytes(image), int(i), v, int(i), v);
+    }
+}
+
+bool CLibraryFile::open()
+{
+    m_hasMuteSolo = false;
+    m_noTrailer = false;
+    QByteArray file;
+    if (!usable() || !filebytes::readWhole(m_fileName, kMaxFileSize, &file))
+        return false;
+    if (isDocument())
+        return openDocument(file);
+    const QByteArray image = sized(file, dataSize());
+    if (accepts(image)) {
+        importAll(image);
+        return true;
+    }
+    // The converters write the flat layout; a container has no older generation.
+    if (m_container)
+        return false;
+    QByteArray converted(dataSize(), '\0');
+    if (!CCalyxFileConverter::convertWithAny(bytes(file), int(file.size()), bytes(converted), int(converted.size()), nullptr))
+        return false;
+    importAll(converted);
+    return true;
+}
+
+bool CLibraryFile::openDocument(const QByteArray& file)
+{
+    CLibraryFile library(m_map->linkedMap(), m_fileName);
+    if (!library.usable())
+        return false;
+    const qint64 librarySize = library.dataSize();
+    const QByteArray libraryImage = sized(file, int(librarySize));
+    if (file.size() >= librarySize + dataSize()) {
+        const QByteArray image = file.mid(librarySize, dataSize());
+        if (library.accepts(libraryImage) && accepts(image)) {
+            library.importAll(libraryImage);
+            importAll(image);
+            clearMuteSolo();
+            QByteArray trailer;
+            if (!m_container && readTrailer(file, &trailer))
+                applyMuteSolo(trailer);
+            else
+                m_noTrailer = true;
+            return true;
+        }
+    }
+    if (convertDocument(file))
+        return true;
+    // A voice library alone (no document part after it) loads its voices; the open still fails,
+    // the caller tells it apart by isLibraryOnly.
+    if (file.size() >= librarySize && file.size() < librarySize + dataSize() && library.accepts(libraryImage)) {
+        library.importAll(libraryImage);
+        m_noTrailer = true;
+    }
+    return false;
+}
+
+bool CLibraryFile::convertDocument(const QByteArray& file)
+{
+    CLibraryFile library(m_map->linkedMap(), m_fileName);
+    if (m_container || library.m_container || !library.usable())
+        return false;
+    const int librarySize = library.dataSize();
+    // The converted document carries 4 spare bytes after the multi.
+    QByteArray converted(librarySize + dataSize() + 4, '\0');
+    if (!CCalyxFileConverter::convertWithAny(bytes(file), int(file.size()), bytes(converted), int(converted.size()), nullptr))
+        return false;
+    library.importAll(converted.left(librarySize));
+    importAll(converted.mid(librarySize, dataSize()));
+    clearMuteSolo();
+    QByteArray trailer;
+    if (readTrailer(file, &trailer))
+        applyMuteSolo(trailer);
+    return true;
+}
+
+bool CLibraryFile::save()
+{
+    if (!usable() || dataSize() == 0)
+        return false;
+    const QByteArray image = buildImage();
+    bool saved = false;
+    if (isDocument()) {
+        CLibraryFile library(m_map->linkedMap(), m_fileName);
+        if (!library.usable())
+            return false;
+        const QByteArray trailer = m_container ? QByteArray() : muteSoloText();
+        saved = filebytes::writeWhole(m_fileName, {library.buildImage(), image, trailer});
+    } else {
+        saved = filebytes::writeWhole(m_fileName, {image});
+    }
+    if (saved && m_container)
+        m_container->writeDuplicate(m_fileName);
+    return saved;
+}
+
+bool CLibraryFile::openImport()
+{
+    m_image.clear();
+    QByteArray file;
+    if (!usable() || !filebytes::readWhole(m_fileName, kMaxFileSize, &file))
+        return false;
+    QByteArray image = sized(file, dataSize());
+    if (accepts(image)) {
+        m_image = image;
+        return true;
+    }
+    if (m_container)
+        return false;
+    image.fill('\0');
+    if (!CCalyxFileConverter::convertWithAny(bytes(file), int(file.size()), bytes(image), int(image.size()), nullptr))
+        return false;
+    m_image = image;
+    return true;
+}
+
+bool CLibraryFile::load(const void* image)
+{
+    if (!usable() || !image)
+        return false;
+    const QByteArray copy(static_cast<const char*>(image), dataSize());
+    if (!accepts(copy))
+        return false;
+    importAll(copy);
+    return true;
+}
+
+bool CLibraryFile::read(QDataStream* stream, void* copyOut)
+{
+    if (!usable() || !stream)
+        return false;
+    const int size = dataSize();
+    quint32 length = 0;
+    *stream >> length;
+    if (stream->status() != QDataStream::Ok || length != quint32(size))
+        return false;
+    QByteArray image(size, '\0');
+    if (stream->readRawData(image.data(), size) != size)
+        return false;
+    QByteArray trailer;
+    if (isDocument() && !m_container && !stream->atEnd()) {
+        quint32 trailerLength = 0;
+        *stream >> trailerLength;
+        // A trailer of another length is skipped: only its length is consumed.
+        if (trailerLength == quint32(kTrailerSize)) {
+            trailer.resize(kTrailerSize);
+            if (stream->readRawData(trailer.data(), kTrailerSize) != kTrailerSize)
+                trailer.clear();
+        }
+    }
+    if (!accepts(image))
+        return false;
+    if (isDocument()) {
+        clearMuteSolo();
+        if (trailer.size() == kTrailerSize && isTrailer(trailer.constData()))
+            applyMuteSolo(trailer);
+    }
+    if (copyOut)
+        std::memcpy(copyOut, image.constData(), size_t(size));
+    return true;
+}
+
+bool CLibraryFile::write(QDataStream* stream)
+{
+    if (!usable() || !stream)
+        return false;
+    const QByteArray image = buildImage();
+    stream->writeBytes(image.constData(), uint(image.size()));
+    if (isDocument() && !m_container) {
+        const QByteArray trailer = muteSoloText();
+        stream->writeBytes(trailer.constData(), uint(trailer.size()));
+    }
+    return stream->status() == QDataStream::Ok;
+}
+
+int CLibraryFile::voiceCount(short bank) const
+{
+    if (m_image.isEmpty())
+        return 0;
+    if (m_container)
+        return m_container->voiceCount(bank);
+    int count = 0;
+    return directoryOffsetOf(bank, &count) < 0 ? 0 : count;
+}
+
+QString CLibraryFile::voiceName(short bank, short voice) const
+{
+    if (m_image.isEmpty() || !m_map)
+        return QString();
+    if (m_container)
+        return m_container->voiceName(bytes(m_image), bank, voice);
+    int count = 0;
+    const qint64 first = directoryOffsetOf(bank, &count);
+    TMBMEM_BANK description;
+    if (first < 0 || voice < 0 || voice >= count || !m_map->getVoiceBank(&description, bank))
+        return QString();
+    // The name is the start of the directory record: never more than the record holds.
+    const int length = std::min<int>(description.nameLen, m_settings.directorySize);
+    return recordName(m_image.constData() + first + qint64(voice) * m_settings.directorySize, length);
+}
+
+unsigned char* CLibraryFile::getVoiceData(short bank, short voice, int* list)
+{
+    if (m_image.isEmpty())
+        return nullptr;
+    if (m_container)
+        return m_container->voiceData(bytes(m_image), bank, voice, list);
+    if (bank < 0 || size_t(bank) >= m_settings.voiceData.size() || voice < 0
+        || voice >= m_settings.voiceData[size_t(bank)].count)
+        return nullptr;
+    if (list)
+        *list = m_settings.voiceData[size_t(bank)].addressList;
+    return bytes(m_image) + recordOffset(bank, voice);
+}
+
+bool CLibraryFile::getAdrs(LIBTMBDATA_ADRS* out, int list, int index) const
+{
+    return m_lists && out && m_lists->getAdrs(out, list, index);
+}
+
+void CLibraryFile::setDirectoryRecord(short bank, short voice, const void* src)
+{
+    if (m_image.isEmpty() || m_container || !src || bank < 0 || size_t(bank) >= m_settings.directory.size())
+        return;
+    const DIRCTORY_INFO& e = m_settings.directory[size_t(bank)];
+    if (voice < 0 || voice >= e.count)
+        return;
+    const qint64 offset = qint64(m_settings.directoryOffset) + e.offset + qint64(voice) * m_settings.directorySize;
+    std::memcpy(m_image.data() + offset, src, size_t(m_settings.directorySize));
+}
+
+bool CLibraryFile::importVoice(short fileBank, short fileVoice, short bank, short voice, bool uniquify)
+{
+    if (m_image.isEmpty() || !m_map)
+        return false;
+    const bool imported = m_container ? m_container->importVoice(bytes(m_image), m_map, fileBank, fileVoice, bank, voice)
+                                      : importRecord(bytes(m_image), fileBank, fileVoice, bank, voice);
+    auto* voices = dynamic_cast<CTmbMem*>(m_map->voiceMemory());
+    if (!imported || !uniquify || !voices)
+        return imported;
+    QString name = voices->voiceName(bank, voice);
+    TMBMEM_BANK description;
+    if (voices->nameExists(bank, name, voice) && m_map->getVoiceBank(&description, bank)
+        && voices->makeUniqueName(bank, &name, description.nameLen))
+        voices->setVoiceName(bank, voice, name);
+    return true;
+}
+
+CPrmCtrl* CLibraryFile::setMap(CPrmCtrl* map)
+{
+    CPrmCtrl* previous = m_map;
+    m_map = map;
+    return previous;
+}

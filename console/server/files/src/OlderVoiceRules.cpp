@@ -1,0 +1,340 @@
+#include "OlderVoiceRules.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace oldervoices {
+
+namespace {
+
+constexpr int kCommonSource = 66;
+constexpr int kCommonTarget = 82;
+constexpr int kSlotTarget = 34;
+constexpr int kNameRecord = 32;
+
+// Effect types that exist in the previous generation; any other type is cleared with its
+// parameters.
+constexpr std::array<int, 129> kEffectTypes{
+    0, 256, 257, 272, 273, 274, 288, 289, 304, 320, 321, 322, 323, 258, 275, 305, 264, 265, 280,
+    281, 312, 512, 528, 536, 544, 560, 576, 584, 592, 600, 608, 768, 769, 784, 800, 1024, 1025,
+    1026, 1280, 1281, 1282, 1288, 1289, 1296, 1297, 1298, 1304, 1312, 1328, 1536, 1537, 1544,
+    1552, 1568, 1569, 1570, 1616, 1632, 1792, 1800, 1824, 1825, 1826, 1872, 1888, 2048, 2064,
+    2065, 2128, 2129, 2130, 2131, 2144, 2145, 2146, 2147, 2160, 2161, 2162, 2304, 2305, 2320,
+    2336, 2352, 2353, 2368, 2369, 2560, 2568, 2592, 2624, 2625, 2640, 2641, 2816, 2817, 3072,
+    3073, 3074, 3104, 3088, 3089, 3090, 3096, 3120, 3136, 3137, 3328, 3344, 3360, 3376, 3408,
+    3584, 3600, 3616, 3632, 3648, 3664, 3840, 3841, 3856, 3864, 3872, 3888, 3904, 3920, 3952,
+    3953, 3960};
+
+// The wave numbers of the common block's banks 0 and 1 that this editor knows (bank × 128 +
+// number -> 14-bit wave); the numbers 0 to 24 of bank 0 keep their number.
+struct KnownWave {
+    int from;
+    int to;
+};
+constexpr KnownWave kKnownWaves[] = {{25, 142}, {31, 54}, {50, 62}, {87, 1461},
+                                     {127, 1752}, {128, 418}, {255, 1476}};
+
+int type(const uchar* slot)
+{
+    return slot[0] * 256 + slot[1];
+}
+
+bool isType(const uchar* slot, int high, int low)
+{
+    return slot[0] == high && slot[1] == low;
+}
+
+void setType(uchar* slot, int high, int low)
+{
+    slot[0] = uchar(high);
+    slot[1] = uchar(low);
+}
+
+// The wave of the common block: source (bank, number) becomes 0 and a 14-bit wave number.
+void waveOfCommon(const uchar* source, uchar* target)
+{
+    const int bank = source[19];
+    int number = source[20];
+    target[19] = 0;
+    if (bank == 2) {
+        target[20] = number >= 128 ? 65 : 64;
+        target[21] = uchar(number >= 128 ? number - 128 : number);
+        return;
+    }
+    // A wave this editor has no number for, or a bank above 2, keeps its bank and number bytes.
+    target[20] = uchar(bank);
+    target[21] = uchar(number);
+    if (bank > 1 || number > 127)
+        return;
+    const int index = bank * 128 + number;
+    for (const KnownWave& wave : kKnownWaves) {
+        if (wave.from == index) {
+            target[20] = uchar(wave.to >> 7);
+            target[21] = uchar(wave.to & 127);
+        }
+    }
+}
+
+void convertCommon(const uchar* source, uchar* target)
+{
+    std::memcpy(target, source, 19);
+    waveOfCommon(source, target);
+    std::memcpy(target + 22, source + 21, 9);
+    target[31] = 0;
+    target[32] = 2;
+    target[33] = 0;
+    std::memcpy(target + 34, source + 30, 4);
+    target[38] = 1;
+    target[39] = 0;
+    std::memcpy(target + 40, source + 34, 2);
+    std::memset(target + 42, 127, 10);
+    std::memcpy(target + 52, source + 36, 30);
+}
+
+// An element's and a drum key's offset byte of the older scale.
+uchar doubledOffset(uchar old)
+{
+    return uchar((2 * old + 8) & 0xFF);
+}
+
+// The controller destination of a "vcu" control group; values beyond the older list stay.
+uchar destination(uchar old)
+{
+    if (old <= 13)
+        return old;
+    if (old <= 32)
+        return uchar(old + 6);
+    if (old <= 61)
+        return uchar(old + 7);
+    if (old == 62)
+        return 39;
+    if (old == 63)
+        return 0;
+    return old;
+}
+
+// Slot 2 types of the older chorus kinds become the current ones, their parameters re-ordered.
+// Parameters are numbered 1 to 16, two bytes each after the type; every move reads the values
+// from before the rule.
+void ruleS(uchar* slot)
+{
+    uchar old[17][2];
+    for (int i = 1; i <= 16; ++i) {
+        old[i][0] = slot[2 * i];
+        old[i][1] = slot[2 * i + 1];
+    }
+    auto set = [slot](int i, const uchar* value) {
+        slot[2 * i] = value[0];
+        slot[2 * i + 1] = value[1];
+    };
+    constexpr uchar zero[2] = {0, 0};
+    constexpr uchar one[2] = {1, 1};
+    const bool first = isType(slot, 2, 64);
+    if (!first && !isType(slot, 2, 72))
+        return;
+    for (int i = 0; i < 4; ++i)
+        set(13 + i, old[6 + i]);
+    for (int i : {8, 9, 11, 12})
+        set(i, zero);
+    if (first) {
+        setType(slot, 2, 16);
+        set(5, old[3]);
+        set(6, old[4]);
+        for (int i : {2, 3, 4})
+            set(i, old[1]);
+        set(7, zero);
+    } else {
+        setType(slot, 2, 32);
+        set(5, old[4]);
+        set(2, old[3]);
+        set(4, old[3]);
+        set(3, old[1]);
+        set(6, one);
+        set(7, one);
+    }
+}
+
+// The first parameter of the slot-4 type (14, 80) counts its choices the other way round.
+void slot4Choice(uchar* slot)
+{
+    if (!isType(slot, 14, 80))
+        return;
+    constexpr uchar kChoices[] = {11, 8, 5};
+    if (slot[3] < 3)
+        slot[3] = kChoices[slot[3]];
+}
+
+// Slot 3 and 4 types that changed their number between the generations.
+void ruleR(uchar* slot, int number)
+{
+    if (isType(slot, 10, 8))
+        setType(slot, 10, 0);
+    else if (isType(slot, 15, 24))
+        setType(slot, 15, 16);
+    if (number == 4)
+        slot4Choice(slot);
+}
+
+// A "vcu" effect slot: the type and 10 parameters (slot 4: 16) into a slot of 16 parameters. The
+// older editor's tables of parameter defaults and orders per effect kind are not known here, so a
+// kept type keeps its parameters in their order and the further ones are 0.
+void ruleE(const uchar* source, int sourceCount, uchar* slot, int number, RecordKind kind)
+{
+    std::memset(slot, 0, kSlotTarget);
+    std::memcpy(slot, source, size_t(sourceCount));
+    if (number == 2 && isType(slot, 2, 16))
+        setType(slot, 2, 24);
+    if (number == 3 && isType(slot, 10, 0))
+        setType(slot, 10, 8);
+    else if (number == 3 && isType(slot, 15, 16))
+        setType(slot, 15, 24);
+    if (number == 4)
+        slot4Choice(slot);
+    if (std::find(kEffectTypes.begin(), kEffectTypes.end(), type(slot)) == kEffectTypes.end())
+        std::memset(slot, 0, kSlotTarget);
+    if (number == 3 || (number == 4 && kind != RecordKind::Board)) {
+        if (isType(slot, 10, 8))
+            setType(slot, 10, 0);
+        else if (isType(slot, 15, 24))
+            setType(slot, 15, 16);
+    }
+}
+
+void convertSlot(Format format, RecordKind kind, const Segment& segment, const uchar* source,
+                 uchar* target)
+{
+    uchar* slot = target + segment.target;
+    const int number = segment.arg;
+    if (format == Format::U) {
+        ruleE(source + segment.source, segment.count, slot, number, kind);
+    } else {
+        std::memcpy(slot, source + segment.source, kSlotTarget);
+        if (number >= 3)
+            ruleR(slot, number);
+    }
+    // The "vcv" 64-voice records already carry the current slot-2 types.
+    if (number == 2 && (format == Format::U || kind != RecordKind::Board))
+        ruleS(slot);
+}
+
+// Control groups of 5 bytes: source, (1), destination, (3), (4). The source numbers of the older
+// controller list need its table; only the "vcu" 64-voice records' two changed sources are known.
+void convertControls(Format format, RecordKind kind, const Segment& segment, const uchar* source,
+                     uchar* target)
+{
+    for (int i = 0; i < segment.count; ++i) {
+        uchar* group = target + segment.target + 5 * i;
+        std::memcpy(group, source + segment.source + 5 * i, 5);
+        if (format != Format::U)
+            continue;
+        if (kind == RecordKind::Board) {
+            if (group[0] == 4)
+                group[0] = 12;
+            else if (group[0] == 6)
+                group[0] = 4;
+        }
+        group[2] = destination(group[2]);
+    }
+}
+
+void convertPart(Format format, RecordKind kind, std::span<const Segment> part, const uchar* source,
+                 uchar* target)
+{
+    for (const Segment& segment : part) {
+        switch (segment.kind) {
+        case SegmentKind::Copy:
+            std::memcpy(target + segment.target, source + segment.source, size_t(segment.count));
+            break;
+        case SegmentKind::Fill:
+            std::memset(target + segment.target, segment.arg, size_t(segment.count));
+            break;
+        case SegmentKind::Slot:
+            convertSlot(format, kind, segment, source, target);
+            break;
+        case SegmentKind::Controls:
+            convertControls(format, kind, segment, source, target);
+            break;
+        }
+    }
+}
+
+// An element of a normal voice (target 159 bytes). "vcu" elements lack eight bytes of the
+// current element; they get their defaults.
+void convertElement(Format format, const uchar* source, uchar* target, int number)
+{
+    if (format == Format::V) {
+        std::memcpy(target, source, 155);
+        if (target[38] == 0)
+            target[38] = 127;
+    } else {
+        std::memcpy(target, source, 2);
+        target[2] = uchar(number);
+        std::memcpy(target + 3, source + 3, 15);
+        target[18] = 0;
+        std::memcpy(target + 19, source + 19, 9);
+        target[28] = 11;
+        std::memcpy(target + 29, source + 28, 9);
+        target[38] = 127;
+        std::memcpy(target + 39, source + 38, 49);
+        target[88] = 64;
+        std::memcpy(target + 89, source + 87, 5);
+        target[94] = doubledOffset(source[92]);
+        std::memcpy(target + 95, source + 93, 59);
+        target[154] = source[147];
+    }
+    target[155] = 0;
+    std::memset(target + 156, 127, 3);
+}
+
+// A drum key (50 bytes at the same offsets in both formats): the alternate-group pair at 8, 9.
+void convertKey(Format format, const uchar* source, uchar* key)
+{
+    std::memcpy(key, source, 50);
+    if (format == Format::U) {
+        if (key[9] == 0)
+            key[8] = 0;
+        else if (key[9] != 8)
+            --key[9];
+        key[38] = doubledOffset(key[38]);
+    }
+    if (key[8] == 0 && key[9] == 0) {
+        key[8] = 63;
+        key[9] = 16;
+    }
+}
+
+void convertRecord(Format format, const RecordLayout& layout, const uchar* source, uchar* target)
+{
+    convertCommon(source, target);
+    convertPart(format, layout.kind, layout.part, source, target);
+    if (layout.kind == RecordKind::Normal) {
+        const int elementSize = format == Format::U ? 152 : 155;
+        for (int e = 0; e < 4; ++e)
+            convertElement(format, source + layout.elements + elementSize * e, target + 312 + 159 * e, e);
+    } else if (layout.kind == RecordKind::Drum) {
+        for (int j = 0; j < 73; ++j)
+            convertKey(format, source + layout.elements + 50 * j, target + 265 + 50 * j);
+    }
+}
+
+} // namespace
+
+bool convert(const FormatLayout& layout, const uchar* src, int srcLen, uchar* dst, int dstLen)
+{
+    if (!src || !dst || srcLen != layout.size || dstLen != kTargetSize
+        || !std::equal(layout.header.begin(), layout.header.end(), src))
+        return false;
+    for (const RecordLayout& records : layout.records) {
+        for (int k = 0; k < records.count; ++k) {
+            const uchar* source = src + records.source + records.sourceSize * k;
+            uchar* name = dst + records.names + kNameRecord * k;
+            std::memcpy(name, source, 10);
+            std::memset(name + 10, 0, 4);
+            convertRecord(layout.format, records, source, dst + records.target + records.targetSize * k);
+        }
+    }
+    return true;
+}
+
+} // namespace oldervoices

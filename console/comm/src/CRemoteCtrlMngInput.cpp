@@ -216,9 +216,8 @@ void CRemoteCtrlMng::setPartMuteLed(int part, bool muted)
 
 void CRemoteCtrlMng::faderInput(int channel, std::uint8_t lsb, std::uint8_t msb)
 {
-    // Only the 8 strips and the master exist; channels 9 to 15 would reach parts of other banks.
-    if (channel > kStripCount)
-        return;
+    // Channel 8 is the master; any other channel is a strip counted from the current bank's first
+    // part, so channels 9 to 15 reach the parts after the bank's eight while such parts exist.
     const int position = std::min(1023, msb * 8 + (lsb >> 4));
     if (channel == kStripCount) {
         m_nMasterFader = position;

@@ -170,7 +170,9 @@ void CRemoteCtrlMng::SetCurrentDisp(int key)
         }
         const int top = topIndex();
         const int newId = displayIdOfTop(top);
-        const int page = m_cCurrentTreeRoute[1] == kRouteEnd ? -1 : m_cCurrentTreeRoute[1];
+        // The page is route byte 1, the terminator FF for a one-entry route: never -1, so that
+        // no window triple reads as the (-1, -1, -1) of a modified document.
+        const int page = m_cCurrentTreeRoute[1];
         if (m_def.keyList[kModifier].pressState == 0 && newId != previous)
             emitWindow(newId, page, previous, true);
         else
@@ -309,7 +311,7 @@ void CRemoteCtrlMng::ChangeLcdPage()
     SendEnterMessages(w);
     ShowWindow(w);
     const int newId = displayIdOfTop(chosen);
-    const int page = m_cCurrentTreeRoute[1] == kRouteEnd ? -1 : m_cCurrentTreeRoute[1];
+    const int page = m_cCurrentTreeRoute[1];
     if (m_def.keyList[kModifier].pressState != 0 || newId == previous)
         emitWindow(newId, page, -1, false);
     else

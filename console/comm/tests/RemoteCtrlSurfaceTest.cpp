@@ -276,12 +276,35 @@ TEST_F(SurfaceTest, FadersWriteTheirPartsAndOnlyTheNineFadersCount)
     EXPECT_EQ(owner.value(addr("300010")), 1);
     surface.moveFader(8, 4);
     EXPECT_EQ(owner.value(addr("300010")), 0);
+}
+
+TEST_F(SurfaceTest, PitchBendOnChannelsNineToFifteenMovesThePartsAfterTheBanksEight)
+{
+    start();
+    // Bank 0: channel 9 is part 9, written through the fader entry of the second bank.
+    m.receiveMessage(0xE9, 0x70, 0x7F, true);
+    EXPECT_EQ(owner.value(addr("37090B")), 127);
+    m.receiveMessage(0xEF, 0x00, 0x00, true);
+    EXPECT_EQ(owner.value(addr("370F0B")), 0);
+    // Bank 1: channels 9 to 15 would be parts 17 to 23, which do not exist.
+    surface.tap(48);
     const size_t writes = owner.writes.size();
-    // Pitch bend on channels 9 to 15 is no fader: parts of other banks stay untouched.
     for (std::uint8_t status = 0xE9; status <= 0xEF; ++status)
         m.receiveMessage(status, 0x70, 0x7F, true);
     EXPECT_EQ(owner.writes.size(), writes);
-    EXPECT_EQ(owner.value(addr("37090B")), 100);
+}
+
+TEST_F(SurfaceTest, AOneEntryRouteSendsItsTerminatorAsThePage)
+{
+    // Key 27 jumps to top window 0, a window by itself: its route is the top index alone.
+    TprFile tpr = TprFile::standard();
+    tpr.set("KeyOnJump", "Size=1\n0=-1,27,-1,0\n");
+    startWith(tpr);
+    QSignalSpy windows(&m, &CRemoteCtrlMng::openGuiWindow);
+    surface.tap(27);
+    EXPECT_EQ(m.GetCurrentRouteLength(), 1);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0], (QVariantList{2, 255, 0}));
 }
 
 TEST_F(SurfaceTest, OnKeysMuteAndSoloAndBanksSwitchTheStrips)

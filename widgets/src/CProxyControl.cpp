@@ -1,5 +1,7 @@
 #include "widgets/CProxyControl.h"
 
+#include "interfaces/IMemAPI.h"
+
 #include <algorithm>
 
 CProxyControl::CProxyControl(int minimum, int maximum)
@@ -47,17 +49,35 @@ void CProxyControl::refreshFromParameter()
 {
     if (m_writing)
         return;
+    if (isBound())
+        process(nullptr, 0, 1);
+    else
+        display();
+}
+
+void CProxyControl::memoryChanged(LONG value, LONG minimum, LONG maximum, bool)
+{
+    if (m_writing)
+        return;
+    m_minimum = int(std::min(minimum, maximum));
+    m_maximum = int(std::max(minimum, maximum));
+    m_value = clampToRange(int(value));
     display();
 }
 
 bool CProxyControl::isBound() const
 {
-    return false;
+    return memAPI() && isConnected();
 }
 
 QString CProxyControl::parameterText(int value) const
 {
-    return QString::number(value);
+    if (!isBound())
+        return QString::number(value);
+    QString text;
+    const MAPI_AddressEntry& a = currentAddress();
+    memAPI()->MAPI_displayText(a.mid, 0, &text, nullptr, value, 0, a.hi, a.lo);
+    return text;
 }
 
 bool CProxyControl::commitValue(int value)
@@ -71,6 +91,11 @@ bool CProxyControl::commitValue(int value)
         return false;
     }
     m_value = clamped;
+    if (isBound()) {
+        m_writing = true;
+        setMemoryValue(clamped);
+        m_writing = false;
+    }
     display();
     return true;
 }

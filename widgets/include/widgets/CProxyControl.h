@@ -1,20 +1,18 @@
 #pragma once
-// The parameter side of a control that edits a device parameter: the range and value the control
-// shows and, once the control is bound to its parameter, the reads and writes of that parameter.
-// A control moved by the user hands its new value to commitValue(); whatever changes the
-// parameter (the user, the device, the control surface) ends in refreshFromParameter(), which
-// shows the parameter's value clamped to its range. Values outside the range are never shown and
-// never written, a value equal to the one shown is not written again, and a refresh that comes
-// back while the control is writing does not re-enter it.
+// The parameter side of a control that edits a device parameter: a memory proxy that keeps the
+// range and value the control shows. Once the server bound it (MAPI_connectWidget), it reads its
+// parameter at every change, from the GUI, the device or the control surface, and writes what the
+// user chose. A control moved by the user hands its new value to commitValue(); a value read from
+// the memory is shown clamped to the parameter's range. Values outside the range are never shown
+// and never written, a value equal to the one shown is not written again, and a notification that
+// comes back while the control is writing does not re-enter it.
+
+#include "memapi/TMemProxy.h"
 
 #include <QString>
 
-class CProxyControl {
+class CProxyControl : public TMemProxy {
 public:
-    virtual ~CProxyControl() = default;
-    CProxyControl(const CProxyControl&) = delete;
-    CProxyControl& operator=(const CProxyControl&) = delete;
-
     int parameterMinimum() const { return m_minimum; }
     int parameterMaximum() const { return m_maximum; }
     int parameterValue() const { return m_value; }
@@ -46,6 +44,8 @@ public:
 
 protected:
     CProxyControl(int minimum, int maximum);
+
+    void memoryChanged(LONG value, LONG minimum, LONG maximum, bool changed) override;
 
     // The user chose `value`: clamped, stored, written when it differs from the value shown, and
     // shown. False when nothing changed or when called from the control's own display update.

@@ -5,6 +5,7 @@
 #include "transport/TMIDIEventPushThread.h"
 #include "transport/TMIDIObserverList.h"
 #include "transport/TMIDIPortInfoList.h"
+#include "utilities/GuidConversion.h"
 #include "utilities/OLEString.h"
 
 #include "com/TaskMemory.h"
@@ -48,13 +49,6 @@ int nextStatusByte(const unsigned char* bytes, int from, int length)
     while (i < length && bytes[i] < 0x80)
         ++i;
     return i;
-}
-
-GUID toGuid(const QUuid& uuid)
-{
-    GUID guid{uuid.data1, uuid.data2, uuid.data3, {}};
-    std::memcpy(guid.Data4, uuid.data4, sizeof guid.Data4);
-    return guid;
 }
 
 int portNumberIn(const TSystemMIDIMap& ports, const QUuid& identity)

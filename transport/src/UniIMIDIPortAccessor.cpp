@@ -2,6 +2,8 @@
 
 #include "PortText.h"
 
+#include "utilities/GuidConversion.h"
+
 #include "com/Guid.h"
 
 #include <QSet>
@@ -28,8 +30,7 @@ QUuid newIdentity()
 {
     GUID guid{};
     CoCreateGuid(&guid);
-    return QUuid(guid.Data1, guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2],
-                 guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return toQUuid(guid);
 }
 
 // The stored identity of each stored port text. The lists come from a file that anyone can edit:

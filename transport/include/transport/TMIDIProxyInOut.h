@@ -11,10 +11,10 @@
 //   during the call only, so the caller may reuse or free its buffer at once. A system-exclusive
 //   message goes to the host as one event without its F0 (length - 1 bytes from the second byte);
 //   a channel message of at most 5 bytes as one channel event of its status's kind, channel and
-//   data bytes. Anything else (a data byte or a system status first, a channel message longer than
-//   5 bytes) is passed over and answered true. False while the object is not attached to a host
-//   port and the host's event sink; otherwise true when the host accepted the event. Callers do
-//   not retry.
+//   data bytes. A lone real-time byte (F8 to FF) is passed over and answered true; anything else
+//   that is not sent (a data byte or another system status first, a channel message longer than
+//   5 bytes) is answered false. False while the object is not attached to a host port and the
+//   host's event sink; otherwise true when the host accepted the event. Callers do not retry.
 // - read(length, data, sysexFlag, shortMessage): MIDI from the port towards the core, handed on
 //   with both flags and the object's port index. sysexFlag comes with a system-exclusive message
 //   whose leading F0 is left off, shortMessage with a channel message (delivered only by remote

@@ -1,15 +1,10 @@
 #pragma once
 // The receiver of the host's notifications, advised at the host object's connection point of
-// this interface id.
+// this interface id. The notification ids are in the server interfaces' HostIds.
 
 #include "com/IUnknown.h"
 
 inline constexpr IID IID_IMPNotificationSink = {0x0958ECAB, 0x6709, 0x4267, {0x96, 0x96, 0x33, 0xD5, 0x6F, 0xEC, 0x4F, 0x6A}};
-
-// The host's MIDI port lists changed.
-inline constexpr GUID kNotifyMIDIPortsChanged = {0x9DD48DE6, 0x9F3F, 0x4E80, {0xBC, 0xB5, 0x44, 0x82, 0xA5, 0xB5, 0x24, 0x0A}};
-// The host's control-surface ports changed.
-inline constexpr GUID kNotifySurfacePortsChanged = {0xA7229B22, 0xF1A1, 0x11D6, {0x92, 0xD6, 0x00, 0xB0, 0xD0, 0xD2, 0xCE, 0xA4}};
 
 struct IMPNotificationSink : IUnknown {
     // S_FALSE when the notification is not handled here or handled later.

@@ -8,15 +8,9 @@
 
 inline constexpr IID IID_IMPPropertyStore = {0x0958ECAA, 0x6709, 0x4267, {0x96, 0x96, 0x33, 0xD5, 0x6F, 0xEC, 0x4F, 0x6A}};
 
-// The host's MIDI thru: 12 bytes, thru on while the first 32-bit word is non-zero.
-inline constexpr GUID kPropMidiThru = {0xEF742C81, 0xEFCD, 0x11D5, {0x92, 0xD4, 0x00, 0xB0, 0xD0, 0xD2, 0xCE, 0xA4}};
-// The control-surface ports: an MPSurfacePorts.
-inline constexpr GUID kPropSurfacePorts = {0xA7229B21, 0xF1A1, 0x11D6, {0x92, 0xD6, 0x00, 0xB0, 0xD0, 0xD2, 0xCE, 0xA4}};
-// The control-surface mode: 4 bytes.
-inline constexpr GUID kPropSurfaceMode = {0x974AA6F3, 0xA2A0, 0x4CCD, {0xB8, 0x34, 0xDC, 0xC1, 0x3D, 0x13, 0xF9, 0x75}};
-
-// The surface-port property. On the host's 32-bit platform it is 12 bytes; here the pointer is
-// a native one, so callers size it with sizeof.
+// The value of the control-surface port property (HostIds::kSurfacePortProperty). On the
+// host's 32-bit platform it is 12 bytes; here the pointer is a native one, so callers size it
+// with sizeof.
 struct MPSurfacePorts {
     // 2 while the host uses a control surface.
     std::int32_t mode;
@@ -30,8 +24,13 @@ constexpr int kSurfaceBlockInputWord = 0;
 constexpr int kSurfaceBlockOutputWord = 4;
 
 struct IMPPropertyStore : IUnknown {
-    virtual HRESULT GetProperty(const GUID& set, ULONG property, void* data, ULONG size) = 0;
-    virtual HRESULT SetProperty(const GUID& set, ULONG property, const void* data, ULONG size) = 0;
+    // Copies the property's value into `data` (at most `size` bytes) and stores the bytes written
+    // in `*returned` when it is not null. `instance` (`instanceSize` bytes) selects an instance of
+    // the property; the editor passes none.
+    virtual HRESULT GetProperty(REFGUID set, ULONG property, const void* instance, ULONG instanceSize, void* data,
+                                ULONG size, ULONG* returned) = 0;
+    virtual HRESULT SetProperty(REFGUID set, ULONG property, const void* instance, ULONG instanceSize,
+                                const void* data, ULONG size) = 0;
 
 protected:
     ~IMPPropertyStore() = default;

@@ -1,0 +1,340 @@
+#include "genericeditor/CompIMPInitialise.h"
+
+#include "ObjectWrapper.h"
+#include "genericeditor/AddOnDiscovery.h"
+#include "genericeditor/CompIMPEventFilter.h"
+#include "genericeditor/EditorIPrefsQuery.h"
+#include "genericeditor/ServerCounts.h"
+#include "genericeditor/TInputOutput.h"
+
+#include "addons/IGenericEditorPluginInterface.h"
+#include "interfaces/IClientServices.h"
+#include "interfaces/IMemAPI.h"
+
+#include "qtappserver/CAppServer.h"
+#include "qtappserver/TMarshallEvent.h"
+
+#include "utilities/NS_Utilities.h"
+#include "utilities/TModalDialogObserver.h"
+
+#include "tq5host/IMPEventSink.h"
+#include "tq5host/IMPNotificationSink.h"
+
+#include "win32/ThreadPriority.h"
+
+#include "com/ConnectionPoint.h"
+
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+constexpr auto kDisposalWait = std::chrono::milliseconds(4000);
+
+template <class Interface>
+Interface* query(IUnknown* object, const IID& iid)
+{
+    void* found = nullptr;
+    if (!object || FAILED(object->QueryInterface(iid, &found)))
+        return nullptr;
+    return static_cast<Interface*>(found);
+}
+
+} // namespace
+
+CompIMPInitialise::CompIMPInitialise(IUnknown* outer, IUnknown* coreFactory, const QString& addOnFolder)
+    : CompObject(outer, IID_IMPInitialise), m_coreFactory(coreFactory), m_appServer(CAppServer::Instance())
+{
+    m_prefs = std::make_unique<EditorIPrefsQuery>(this);
+    m_addOns = AddOnDiscovery::loadAddOns(addOnFolder);
+    m_eventFilter = new CompIMPEventFilter(this);
+    m_aggregates = {m_eventFilter->innerUnknown()};
+    ServerCounts::objectMade();
+}
+
+CompIMPInitialise::~CompIMPInitialise()
+{
+    releaseHost();
+    for (IUnknown* aggregate : m_aggregates)
+        aggregate->Release();
+}
+
+HRESULT CompIMPInitialise::NonDelegatingQueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IMPInitialise)
+        return CompObject::NonDelegatingQueryInterface(iid, object);
+    for (IUnknown* aggregate : m_aggregates)
+        if (aggregate->QueryInterface(iid, object) == S_OK)
+            return S_OK;
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+void CompIMPInitialise::setUserInterfaceServer(QObject* server, IClientServices* services)
+{
+    m_uiServer = server;
+    m_clientServices = services;
+}
+
+IUnknown* CompIMPInitialise::acquireHost()
+{
+    std::lock_guard guard(m_hostLock);
+    if (m_host)
+        m_host->AddRef();
+    return m_host;
+}
+
+void CompIMPInitialise::releaseHost()
+{
+    IUnknown* host = nullptr;
+    IMPEventSink* sink = nullptr;
+    {
+        std::lock_guard guard(m_hostLock);
+        std::swap(host, m_host);
+        std::swap(sink, m_eventSink);
+    }
+    if (sink)
+        sink->Release();
+    if (host)
+        host->Release();
+}
+
+HRESULT CompIMPInitialise::Initialise(IUnknown* host, IUnknown* eventSink, void*, void*, DWORD* flags)
+{
+    QMutexLocker guard(&m_mutex);
+    if (!host || !flags)
+        return E_INVALIDARG;
+    // Of the event classes the host offers only MIDI is kept: every filter context needs it.
+    *flags &= kMPEventClassMIDI;
+    if (IUnknown* attached = acquireHost()) {
+        attached->Release();
+        Terminate();
+    }
+    host->AddRef();
+    IMPEventSink* sink = query<IMPEventSink>(eventSink, IID_IMPEventSink);
+    {
+        std::lock_guard hostGuard(m_hostLock);
+        m_host = host;
+        m_eventSink = sink;
+    }
+
+    HRESULT result = S_OK;
+    if (!m_server) {
+        void* server = nullptr;
+        result = m_coreFactory ? m_coreFactory->QueryInterface(IID_IMemAPI, &server) : E_UNEXPECTED;
+        if (SUCCEEDED(result) && server) {
+            m_server = static_cast<IMemAPI*>(server);
+            m_eventFilter->setServer(m_server);
+            createPorts();
+            attachAddOns();
+            result = S_OK;
+        }
+    } else if (m_ports.empty()) {
+        // After a Terminate the port objects are gone; without new ones MIDI would stay dead.
+        createPorts();
+    }
+    guard.unlock();
+
+    advise();
+    if (FAILED(result))
+        deletePorts();
+    m_eventFilter->setEnabled(result == S_OK);
+    return result;
+}
+
+HRESULT CompIMPInitialise::Terminate()
+{
+    unadvise();
+    m_eventFilter->setEnabled(false);
+    // The server lets go of the port objects before they and the host's event sink they send to
+    // go, so no message of the core reaches a released sink.
+    if (m_server)
+        for (LONG i = 0; i < m_server->MAPI_midiPortCount(); ++i)
+            m_server->MAPI_setMIDIPort(nullptr, nullptr, i, nullptr);
+    deletePorts();
+    releaseHost();
+    return S_OK;
+}
+
+void CompIMPInitialise::createPorts()
+{
+    const LONG count = m_server->MAPI_midiPortCount();
+    m_ports.assign(std::size_t(count > 0 ? count : 0), nullptr);
+    m_eventFilter->setPortCount(int(m_ports.size()));
+    IUnknown* host = acquireHost();
+    for (std::size_t i = 0; i < m_ports.size(); ++i) {
+        auto* port = new TInputOutput(host, static_cast<IMPInitialise*>(this), m_eventSink, int(i));
+        m_ports[i] = port;
+        m_server->MAPI_setMIDIPort(port, m_prefs.get(), LONG(i), clientServices());
+        port->setServer(m_server);
+        m_eventFilter->setPort(int(i), port);
+    }
+    if (host)
+        host->Release();
+}
+
+void CompIMPInitialise::deletePorts()
+{
+    std::vector<TInputOutput*> ports;
+    {
+        QMutexLocker guard(&m_mutex);
+        ports.swap(m_ports);
+    }
+    // Waits for a delivery that runs, so no port object is deleted under the pusher.
+    m_eventFilter->clearPorts();
+    for (TInputOutput* port : ports)
+        if (port)
+            port->Release();
+}
+
+void CompIMPInitialise::advise()
+{
+    IUnknown* host = acquireHost();
+    auto* container = query<IConnectionPointContainer>(host, IID_IConnectionPointContainer);
+    IConnectionPoint* point = nullptr;
+    if (container && SUCCEEDED(container->FindConnectionPoint(IID_IMPNotificationSink, &point)) && point) {
+        DWORD cookie = 0;
+        m_cookie = SUCCEEDED(point->Advise(static_cast<IMPInitialise*>(this), &cookie)) ? cookie : 0;
+        point->Release();
+    }
+    if (container)
+        container->Release();
+    if (host)
+        host->Release();
+}
+
+void CompIMPInitialise::unadvise()
+{
+    IUnknown* host = acquireHost();
+    if (host && m_cookie) {
+        auto* container = query<IConnectionPointContainer>(host, IID_IConnectionPointContainer);
+        IConnectionPoint* point = nullptr;
+        if (container && SUCCEEDED(container->FindConnectionPoint(IID_IMPNotificationSink, &point)) && point) {
+            point->Unadvise(m_cookie);
+            point->Release();
+        }
+        if (container)
+            container->Release();
+    }
+    m_cookie = 0;
+    if (host)
+        host->Release();
+}
+
+TInputOutput* CompIMPInitialise::portObject(int index)
+{
+    QMutexLocker guard(&m_mutex);
+    return index >= 0 && std::size_t(index) < m_ports.size() ? m_ports[std::size_t(index)] : nullptr;
+}
+
+void CompIMPInitialise::refreshAllPorts()
+{
+    QMutexLocker guard(&m_mutex);
+    for (auto port = m_ports.rbegin(); port != m_ports.rend(); ++port)
+        if (*port)
+            (*port)->refreshPorts();
+}
+
+HRESULT CompIMPInitialise::reannouncePorts()
+{
+    int index = 0;
+    for (TInputOutput* port; (port = portObject(index)); ++index) {
+        port->refreshPorts();
+        const QUuid selected[2] = {port->selectedPort(TInputOutput::kInput), port->selectedPort(TInputOutput::kOutput)};
+        port->selectPorts(selected, index);
+    }
+    return index ? S_OK : S_FALSE;
+}
+
+void CompIMPInitialise::attachAddOns()
+{
+    QMutexLocker guard(&m_mutex);
+    if (m_addOnsAttached)
+        return;
+    m_addOnsAttached = true;
+    if (!m_server)
+        return;
+    for (const auto& addOn : m_addOns)
+        addOn->addOn->Initialise(m_server, clientServices());
+}
+
+void CompIMPInitialise::notifyUIState(int state)
+{
+    QMutexLocker guard(&m_mutex);
+    for (const auto& addOn : m_addOns)
+        addOn->addOn->UIStateChanged(state);
+    if (m_server)
+        m_server->MAPI_uiEvent(ULONG(state));
+}
+
+void CompIMPInitialise::dispose()
+{
+    if (IUnknown* attached = acquireHost()) {
+        attached->Release();
+        Terminate();
+    }
+    if (m_server)
+        m_server->MAPI_closingDown(true);
+    if (m_disposing)
+        return;
+
+    if (!NS_Utilities::mainThreadRunning()) {
+        const std::shared_ptr<DisposalSignal> signal = m_disposal;
+        TMarshallEvent::post(new ObjectWrapper(this), ObjectWrapper::doReleaseSelf, 0);
+        CAppServer::wakeUpGuiThread();
+        std::unique_lock wait(signal->lock);
+        signal->done.wait_for(wait, kDisposalWait, [&] { return signal->disposed; });
+        return;
+    }
+
+    TModalDialogObserver modal;
+    if (m_uiServer && modal.moreProcessingNeeded()) {
+        // The dialog is rejected once the event loop runs; the disposal is tried again after it.
+        modal.cancelAllDialogs();
+        TMarshallEvent::post(new ObjectWrapper(this), ObjectWrapper::doReleaseSelf, 0);
+        return;
+    }
+    m_disposing = true;
+    m_savedPriority = win32::currentThreadPriority();
+    win32::setCurrentThreadPriority(win32::THREAD_PRIORITY_TIME_CRITICAL);
+    // No host event reaches the server from here on: the pusher ends before the server goes.
+    m_eventFilter->shutDown();
+    {
+        QMutexLocker guard(&m_mutex);
+        delete m_uiServer.data();
+        m_clientServices = nullptr;
+        m_addOns.clear();
+        m_prefs.reset();
+        if (m_server)
+            m_server->Release();
+        m_server = nullptr;
+        if (m_coreFactory)
+            m_coreFactory->Release();
+        m_coreFactory = nullptr;
+    }
+    auto* wrapper = new ObjectWrapper(this);
+    QTimer::singleShot(0, wrapper, &ObjectWrapper::doDisposeSelfAndFramework);
+}
+
+void CompIMPInitialise::finalDispose()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    win32::setCurrentThreadPriority(m_savedPriority);
+    // A thread still inside a locked call finishes it before the mutex goes with the component.
+    m_mutex.lock();
+    m_mutex.unlock();
+    const std::shared_ptr<DisposalSignal> signal = m_disposal;
+    CAppServer* appServer = m_appServer;
+    delete this;
+    ServerCounts::objectDisposed();
+    appServer->release();
+    {
+        std::lock_guard guard(signal->lock);
+        signal->disposed = true;
+    }
+    signal->done.notify_all();
+}

@@ -1,0 +1,135 @@
+#include "genericeditor/CompClassFactory.h"
+#include "genericeditor/CompObject.h"
+#include "genericeditor/ServerCounts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const IID kOwnIid = {0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+const IID kOtherIid = {0x87654321, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+
+int destroyed = 0;
+
+struct IOwn : IUnknown {
+protected:
+    ~IOwn() = default;
+};
+
+class Counted final : public CompObject<IOwn> {
+public:
+    explicit Counted(IUnknown* outer) : CompObject(outer, kOwnIid) {}
+    ~Counted() override { ++destroyed; }
+};
+
+IUnknown* makeCounted(IUnknown* outer)
+{
+    return (new Counted(outer))->innerUnknown();
+}
+
+// An outer object that counts what its inner objects forward to it.
+class Outer : public IUnknown {
+public:
+    HRESULT QueryInterface(REFIID, void** out) override
+    {
+        ++queries;
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ULONG(++refs); }
+    ULONG Release() override { return ULONG(--refs); }
+    int refs = 0;
+    int queries = 0;
+};
+
+TEST(CompObject, QueryAnswersItsOwnInterfacesOnly)
+{
+    destroyed = 0;
+    auto* object = new Counted(nullptr);
+    struct Case {
+        const IID* iid;
+        HRESULT result;
+    };
+    for (const Case& c : {Case{&IID_IUnknown, S_OK}, Case{&kOwnIid, S_OK}, Case{&kOtherIid, E_NOINTERFACE},
+                          Case{&IID_IClassFactory, E_NOINTERFACE}}) {
+        void* out = reinterpret_cast<void*>(1);
+        EXPECT_EQ(object->QueryInterface(*c.iid, &out), c.result);
+        if (c.result == S_OK) {
+            EXPECT_EQ(out, static_cast<IOwn*>(object));
+            object->Release();
+        } else {
+            EXPECT_EQ(out, nullptr);
+        }
+    }
+    EXPECT_EQ(object->referenceCount(), 1);
+    object->Release();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(CompObject, AnAggregatedObjectForwardsEverythingToItsOuterObject)
+{
+    destroyed = 0;
+    Outer outer;
+    auto* object = new Counted(&outer);
+    void* out = nullptr;
+    EXPECT_EQ(object->QueryInterface(kOwnIid, &out), E_NOINTERFACE);
+    EXPECT_EQ(outer.queries, 1);
+    object->AddRef();
+    object->Release();
+    object->Release();
+    EXPECT_EQ(outer.refs, -1);
+    EXPECT_EQ(object->referenceCount(), 1);
+
+    // The inner unknown keeps the object's own count and answers its interfaces.
+    IUnknown* inner = object->innerUnknown();
+    ASSERT_EQ(inner->QueryInterface(IID_IUnknown, &out), S_OK);
+    EXPECT_EQ(out, inner);
+    EXPECT_EQ(object->referenceCount(), 2);
+    inner->Release();
+    ASSERT_EQ(inner->QueryInterface(kOwnIid, &out), S_OK);
+    EXPECT_EQ(outer.refs, 0); // the interface's reference is the outer object's
+    static_cast<IOwn*>(out)->Release();
+    inner->Release();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(ClassFactory, AnswersItsInterfacesAndMakesObjectsThatAFailedQueryDestroys)
+{
+    destroyed = 0;
+    auto* factory = new CompClassFactory(makeCounted);
+    void* out = nullptr;
+    EXPECT_EQ(factory->QueryInterface(IID_IClassFactory, &out), S_OK);
+    EXPECT_EQ(out, static_cast<IClassFactory*>(factory));
+    factory->Release();
+    EXPECT_EQ(factory->QueryInterface(kOwnIid, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+
+    EXPECT_EQ(factory->CreateInstance(nullptr, kOtherIid, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(destroyed, 1);
+    ASSERT_EQ(factory->CreateInstance(nullptr, kOwnIid, &out), S_OK);
+    auto* made = static_cast<IOwn*>(out);
+    EXPECT_EQ(static_cast<Counted*>(made)->referenceCount(), 1);
+    made->Release();
+    EXPECT_EQ(destroyed, 2);
+    factory->Release();
+}
+
+TEST(ClassFactory, LockServerCountsAndNeverGoesBelowZero)
+{
+    auto* factory = new CompClassFactory(makeCounted);
+    const LONG before = ServerCounts::locks();
+    factory->LockServer(TRUE);
+    factory->LockServer(TRUE);
+    EXPECT_EQ(ServerCounts::locks(), before + 2);
+    for (int i = 0; i < before + 4; ++i)
+        factory->LockServer(FALSE);
+    EXPECT_EQ(ServerCounts::locks(), 0);
+    factory->LockServer(TRUE);
+    EXPECT_EQ(ServerCounts::locks(), 1);
+    factory->LockServer(2); // any value but TRUE unlocks
+    EXPECT_EQ(ServerCounts::locks(), 0);
+    factory->Release();
+}
+
+} // namespace

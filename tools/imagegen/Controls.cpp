@@ -54,11 +54,6 @@ void knob(QPainter& painter, QPointF origin, qreal size, qreal position)
     painter.drawLine(centre + direction * body * 0.25, centre + direction * (body - 1));
 }
 
-void frameText(QPainter& painter, const QRect& rect, const QString& text, const QColor& colour)
-{
-    Look::legend(painter, rect, text, rect.height() <= 10 ? 7 : 9, colour);
-}
-
 } // namespace
 
 void knobStrip(QImage& image)
@@ -103,28 +98,29 @@ void switchStrip(QImage& image, const QString& offText, const QString& onText, c
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(image.rect(), Look::kPanel);
     for (int i = 0; i < states; ++i) {
-        const bool on = i % 2 == 1 && !(states == 5 && i == 4);
-        const bool pressed = i == 2 || i == 3;
-        const bool disabled = i >= 4;
+        const bool held = i == 4;
+        const bool disabled = i == 5;
+        const bool on = i == 1 || i == 3 || held;
+        const bool focused = i == 2 || i == 3;
         const QRectF body(0.5, i * h + 0.5, image.width() - 1, h - 1);
         QColor top = on ? lit : QColor(60, 66, 76);
         QColor bottom = on ? lit.darker(160) : QColor(34, 38, 44);
-        if (pressed)
+        if (held)
             std::swap(top, bottom);
         if (disabled) {
-            top = on ? lit.darker(330) : QColor(44, 47, 53);
-            bottom = on ? lit.darker(400) : QColor(36, 39, 44);
+            top = QColor(44, 47, 53);
+            bottom = QColor(36, 39, 44);
         }
         QLinearGradient fill(body.topLeft(), body.bottomLeft());
         fill.setColorAt(0, top);
         fill.setColorAt(1, bottom);
-        painter.setPen(QPen(QColor(6, 6, 8), 1));
+        painter.setPen(QPen(focused ? Look::kCyan : QColor(6, 6, 8), 1));
         painter.setBrush(fill);
         painter.drawRoundedRect(body, 2, 2);
         QColor text = on ? QColor(10, 12, 14) : Look::kLegend;
         if (disabled)
             text = Look::kDimLegend.darker(130);
-        frameText(painter, QRect(0, i * h + (pressed ? 1 : 0), image.width(), h), on ? onText : offText, text);
+        Look::legend(painter, QRect(0, i * h + (held ? 1 : 0), image.width(), h), on ? onText : offText, 7, text);
     }
 }
 
@@ -140,16 +136,16 @@ void tabStrip(QImage& image, const QString& text)
         QPainterPath shape;
         shape.addRoundedRect(tab, 3, 3);
         QLinearGradient fill(tab.topLeft(), tab.bottomLeft());
-        fill.setColorAt(0, on ? QColor(70, 78, 90) : i == 2 ? QColor(30, 33, 38) : QColor(48, 53, 61));
-        fill.setColorAt(1, on ? QColor(44, 50, 58) : i == 2 ? QColor(44, 48, 55) : QColor(30, 33, 38));
-        painter.setPen(QPen(on ? Look::kCyan.darker(140) : Look::kPanelDark, 1));
+        fill.setColorAt(0, on ? QColor(70, 78, 90) : QColor(48, 53, 61));
+        fill.setColorAt(1, on ? QColor(44, 50, 58) : QColor(30, 33, 38));
+        painter.setPen(QPen(on ? Look::kCyan.darker(140) : i == 2 ? Look::kCyan : Look::kPanelDark, 1));
         painter.setBrush(fill);
         painter.drawPath(shape);
         if (on) {
             painter.setPen(QPen(Look::kCyan, 2));
             painter.drawLine(QPointF(4, i * h + h - 2.5), QPointF(image.width() - 4, i * h + h - 2.5));
         }
-        Look::legend(painter, QRect(0, i * h + (i == 2 ? 1 : 0), image.width(), h - 2), text, 8,
+        Look::legend(painter, QRect(0, i * h, image.width(), h - 2), text, 8,
                      on ? Look::kCyan : Look::kLegend);
     }
 }

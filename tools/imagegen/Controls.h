@@ -2,9 +2,9 @@
 // The pictures of single controls, each a vertical strip of equal sub-images where the control
 // shows states. Sub-image order (top first), which the control widgets follow:
 // - knobs: 29 positions from the minimum (pointer at 7:30) to the maximum (4:30);
-// - switches of six: off, on, off pressed, on pressed, off disabled, on disabled;
-// - switches of five: off, on, off pressed, on pressed, disabled;
-// - tab buttons of three: off, on, pressed.
+// - switches of six: off, on, off with focus, on with focus, held down, disabled;
+// - switches of five: the first five of these;
+// - tab buttons of three: off, on, off with focus.
 
 #include <QColor>
 #include <QImage>

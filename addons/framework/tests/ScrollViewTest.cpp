@@ -1,5 +1,5 @@
-#include "addons/IEditorExtensions.h"
 #include "addons/TCalyxScrollView.h"
+#include "addons/TEditorExtensions.h"
 #include "addons/TViewAddOn.h"
 
 #include <QCloseEvent>
@@ -16,13 +16,9 @@ public:
     using TCalyxScrollView::focusNextPrevChild;
 };
 
-class Frame : public QFrame, public IEditorExtensions {
+class Frame : public QFrame, public TEditorExtensions {
 public:
-    using QFrame::QFrame;
-    HRESULT SavePrivateData(QVariant&) override { return S_OK; }
-    HRESULT LoadPrivateData(const QVariant&) override { return S_OK; }
-    HRESULT SetMemAPI(IMemAPI*) override { return S_OK; }
-    HRESULT GetAddOn(IGenericEditorPluginInterface**) override { return E_FAIL; }
+    explicit Frame(QWidget* parent) : QFrame(parent), TEditorExtensions(nullptr) {}
 };
 
 class ViewAddOn final : public TViewAddOn<Frame> {

@@ -4,23 +4,9 @@
 #include "addons/AddOnIds.h"
 #include "addons/TCalyxScrollView.h"
 
-TestFrame::TestFrame(TestAddOn* addOn, QWidget* parent) : QFrame(parent), addOn_(addOn)
+TestFrame::TestFrame(TestAddOn* addOn, QWidget* parent) : QFrame(parent), TEditorExtensions(addOn)
 {
     setFixedSize(120, 80);
-}
-
-HRESULT TestFrame::SetMemAPI(IMemAPI* api)
-{
-    memAPI = api;
-    return S_OK;
-}
-
-HRESULT TestFrame::GetAddOn(IGenericEditorPluginInterface** addOn)
-{
-    if (!addOn || !addOn_)
-        return E_FAIL;
-    *addOn = addOn_;
-    return S_OK;
 }
 
 int TestAddOn::GetActionCount(int* reserved)

@@ -2,26 +2,16 @@
 // A small view add-on, built as a module of its own, for the tests of what crosses the library
 // boundary: the factory export, the cast to IEditorExtensions and the images a library carries.
 
-#include "addons/IEditorExtensions.h"
+#include "addons/TEditorExtensions.h"
 #include "addons/TViewAddOn.h"
 
 #include <QFrame>
 
 class TestAddOn;
 
-class TestFrame : public QFrame, public IEditorExtensions {
+class TestFrame : public QFrame, public TEditorExtensions {
 public:
     TestFrame(TestAddOn* addOn, QWidget* parent);
-
-    HRESULT SavePrivateData(QVariant&) override { return S_OK; }
-    HRESULT LoadPrivateData(const QVariant&) override { return S_OK; }
-    HRESULT SetMemAPI(IMemAPI* memAPI) override;
-    HRESULT GetAddOn(IGenericEditorPluginInterface** addOn) override;
-
-    IMemAPI* memAPI = nullptr;
-
-private:
-    TestAddOn* const addOn_;
 };
 
 class TestAddOn final : public TViewAddOn<TestFrame> {

@@ -1,0 +1,136 @@
+#include "DialogsAddOn.h"
+
+#include "DialogsActions.h"
+#include "DialogsAddOnHelper.h"
+#include "DialogsDescriptors.h"
+#include "DialogsIEditorExtensions.h"
+#include "FileIEditorExtensions.h"
+#include "addons/AddOnFactory.h"
+#include "addons/AddOnIds.h"
+#include "forms/AboutDialog.h"
+#include "interfaces/IClientServices.h"
+#include "interfaces/IMemAPI.h"
+#include "utilities/NS_Utilities.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+
+// How long after the windows are restored the preset-voice receive is asked for.
+constexpr int kPresetReceiveDelayMs = 250;
+// How long after its Invoke a file action runs, so that the menu has closed.
+constexpr int kFileActionDelayMs = 50;
+
+FileIEditorExtensions::Mode fileMode(int action)
+{
+    switch (action) {
+    case kDlgFileNew:
+        return FileIEditorExtensions::kFileNew;
+    case kDlgFileOpen:
+        return FileIEditorExtensions::kFileOpen;
+    case kDlgImportVoice:
+        return FileIEditorExtensions::kFileImportVoice;
+    case kDlgFileSave:
+        return FileIEditorExtensions::kFileSave;
+    default:
+        return FileIEditorExtensions::kFileSaveAs;
+    }
+}
+
+} // namespace
+
+DialogsAddOn::DialogsAddOn() = default;
+
+HRESULT DialogsAddOn::Initialise(IMemAPI* memAPI, IClientServices* services)
+{
+    memAPI_ = memAPI;
+    services_ = services;
+    if (memAPI_ && services_) {
+        services_->RefreshMIDIPorts();
+        memAPI_->MAPI_loadSettings();
+    }
+    return S_OK;
+}
+
+HRESULT DialogsAddOn::UIStateChanged(int state)
+{
+    if (state == kUIBuilt)
+        invoke(kDlgToolbar);
+    else if (state == kUIWindowsRestored)
+        new DialogsAddOnHelper(this, kDlgReceivePresetVoices, kPresetReceiveDelayMs);
+    return S_OK;
+}
+
+int DialogsAddOn::GetActionCount(int* reserved)
+{
+    if (reserved)
+        *reserved = 0;
+    return kDlgActionCount;
+}
+
+TActionDescriptor* DialogsAddOn::GetActionDescriptor(int actionId, HRESULT* result)
+{
+    TActionDescriptor* descriptor = newDescriptor(kDialogsAddOnId, result);
+    if (descriptor)
+        describeDialogsAction(actionId, *descriptor);
+    return descriptor;
+}
+
+QWidget* DialogsAddOn::CreateExtension(int actionId, HRESULT* result)
+{
+    if (result)
+        *result = S_OK;
+    QWidget* parent = mainWindow();
+    switch (actionId) {
+    case kDlgManual:
+        NS_Utilities::ShowHelpDocumentation(QCoreApplication::translate("@default", "CALYX-VELA ZN Ensemble Editor"), parent,
+                                            QCoreApplication::translate("@default", "Manual.pdf"), win32::currentModule());
+        return nullptr;
+    case kDlgAbout:
+        return new DialogsIEditorExtensions<AboutDialog>(this, services_, parent, "About box");
+    case kDlgFileNew:
+    case kDlgFileOpen:
+    case kDlgImportVoice:
+    case kDlgFileSave:
+    case kDlgFileSaveAs: {
+        auto* file = new FileIEditorExtensions(fileMode(actionId), this, parent);
+        file->SetMemAPI(memAPI_);
+        // By name, like the preset-voice request (DialogsAddOnHelper).
+        QTimer::singleShot(kFileActionDelayMs, file, SLOT(EX_execute()));
+        return nullptr;
+    }
+    case kDlgClose:
+        if (services_)
+            services_->CloseMainWindow();
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+IEditorExtensions* DialogsAddOn::GetExtensions(QWidget* widget, HRESULT* result)
+{
+    if (result)
+        *result = S_OK;
+    return dynamic_cast<IEditorExtensions*>(widget);
+}
+
+void DialogsAddOn::invoke(int action)
+{
+    if (!services_)
+        return;
+    QUuid identity = toQUuid(kDialogsAddOnId);
+    QWidget* result = nullptr;
+    services_->Invoke(&identity, action, &result, nullptr, true);
+}
+
+QWidget* DialogsAddOn::mainWindow() const
+{
+    QMdiArea* workspace = memAPI_ ? memAPI_->MAPI_workspace(nullptr) : nullptr;
+    return workspace ? workspace->parentWidget() : nullptr;
+}
+
+VELA_ADDON_FACTORY(DialogsAddOn)

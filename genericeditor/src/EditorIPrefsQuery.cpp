@@ -6,10 +6,18 @@
 
 #include "tq5host/IMPPropertyStore.h"
 
+#include "widgets/CDummy.h"
+
+#include "utilities/NS_Utilities.h"
+
 #include <QDataStream>
 
 EditorIPrefsQuery::EditorIPrefsQuery(CompIMPInitialise* owner) : m_owner(owner)
 {
+    // One control of the widgets library is made and dropped, so the library is loaded with the
+    // component; widgets exist only on the GUI thread, so elsewhere none is made.
+    if (NS_Utilities::mainThreadRunning())
+        delete new CDummy;
     applyDefaults();
 }
 

@@ -10,10 +10,13 @@
 #include "forms/AboutDialog.h"
 #include "interfaces/IClientServices.h"
 #include "interfaces/IMemAPI.h"
+#include "interfaces/SettingsKeys.h"
 #include "utilities/NS_Utilities.h"
+#include "widgets/CDial.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QSettings>
 #include <QTimer>
 #include <QUuid>
 
@@ -48,6 +51,8 @@ HRESULT DialogsAddOn::Initialise(IMemAPI* memAPI, IClientServices* services)
 {
     memAPI_ = memAPI;
     services_ = services;
+    const QSettings settings(QString::fromLatin1(SettingsKeys::kDomain), QString::fromLatin1(SettingsKeys::kProduct));
+    CDial::setVerticalMode(settings.value(QString::fromLatin1(SettingsKeys::kVerticalDials), 0).toInt() == 1);
     if (memAPI_ && services_) {
         services_->RefreshMIDIPorts();
         memAPI_->MAPI_loadSettings();

@@ -2,6 +2,8 @@
 
 #include "addons/AddOnIds.h"
 #include "addons/IEditorExtensions.h"
+#include "interfaces/SettingsKeys.h"
+#include "widgets/CDial.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -83,12 +86,20 @@ TEST_F(DialogsAddOnFixture, EveryActionIdGetsItsDescriptor)
     }
 }
 
-TEST_F(DialogsAddOnFixture, InitialiseRefreshesThePortsBeforeTheCoreLoadsItsSettings)
+TEST_F(DialogsAddOnFixture, InitialiseSetsTheDialModeAndRefreshesThePortsBeforeTheCoreLoadsItsSettings)
 {
     ASSERT_NE(addOn, nullptr);
+    QSettings settings(QString::fromLatin1(SettingsKeys::kDomain), QString::fromLatin1(SettingsKeys::kProduct));
+    settings.setValue(QString::fromLatin1(SettingsKeys::kVerticalDials), 1);
+    settings.sync();
     EXPECT_EQ(addOn->Initialise(&memAPI, nullptr), S_OK);
     EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(CDial::verticalMode());
+
+    settings.remove(QString::fromLatin1(SettingsKeys::kVerticalDials));
+    settings.sync();
     EXPECT_EQ(addOn->Initialise(&memAPI, &services), S_OK);
+    EXPECT_FALSE(CDial::verticalMode());
     EXPECT_EQ(log, QStringList({QStringLiteral("RefreshMIDIPorts"), QStringLiteral("MAPI_loadSettings")}));
 }
 

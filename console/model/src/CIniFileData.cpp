@@ -3,6 +3,7 @@
 #include "model/CDataFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <charconv>
@@ -83,14 +84,34 @@ void CIniFileData::store(std::string key, int line, std::string value)
     m_entries.try_emplace(std::move(key), CIniEntry{line, std::move(value)});
 }
 
+bool CIniFileData::fail(const QString& problem)
+{
+    m_entries.clear();
+    m_problem = problem;
+    return false;
+}
+
 bool CIniFileData::parse(const QString& fileName)
 {
-    QFile file(CDataFolder::resolve(fileName));
+    m_entries.clear();
+    m_problem.clear();
+    const QString path = CDataFolder::resolve(fileName);
+    // A named pipe or a device would block the open or the read for good.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(QStringLiteral("it does not exist"));
+    if (!info.isFile())
+        return fail(QStringLiteral("it is not a regular file"));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray content = file.readAll();
+        return fail(QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
+    // One byte past the limit tells a file that grew since it was looked at.
+    const QByteArray content = file.read(kMaxFileSize + 1);
+    if (content.size() > kMaxFileSize)
+        return fail(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
+    if (file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
     const std::string_view text(content.constData(), size_t(content.size()));
-    m_entries.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
 
     // Repeated section names and keys get the next free number; counting them here keeps a file
     // with many repeats linear instead of probing every number again.
@@ -108,6 +129,8 @@ bool CIniFileData::parse(const QString& fileName)
 
         // A '[' after the ']' would make a name of negative length: such a line is no header.
         if (m.open < m.close && m.close != npos && (m.comment == npos || m.comment > m.close)) {
+            if (m_entries.size() >= kMaxEntries)
+                return fail(QStringLiteral("it holds more than %1 entries").arg(kMaxEntries));
             if (!current.empty())
                 store(current, line, std::string());
             std::string name(piece.substr(m.open, m.close - m.open + 1));
@@ -126,6 +149,8 @@ bool CIniFileData::parse(const QString& fileName)
         const size_t valueStart = std::min(m.equals + 1, lineEnd);
         std::string value(piece.substr(valueStart, valueEnd > valueStart ? valueEnd - valueStart : 0));
 
+        if (m_entries.size() >= kMaxEntries)
+            return fail(QStringLiteral("it holds more than %1 entries").arg(kMaxEntries));
         std::string key = current;
         key.append(piece.substr(0, m.equals));
         if (m_entries.try_emplace(std::move(key), CIniEntry{line, value}).second)
@@ -229,17 +254,20 @@ int CIniFileData::getValueInt(std::string_view section, std::string_view key, in
     return 1;
 }
 
-const CIniFileData* findIniFileData(const QString& fileName)
+const CIniFileData* findIniFileData(const QString& fileName, QString* problem)
 {
-    // Entries are never removed, so the parsed files stay valid until the library is unloaded.
+    // Entries are never removed, so the parsed files stay valid until the library is unloaded; a
+    // file that was not read keeps its problem and no entries.
     static std::mutex lock;
     static std::map<QString, std::unique_ptr<CIniFileData>> cache;
     const std::lock_guard<std::mutex> guard(lock);
-    const auto it = cache.find(fileName);
-    if (it != cache.end())
-        return it->second.get();
-    auto data = std::make_unique<CIniFileData>(fileName);
-    if (!data->isParsed())
-        data.reset();
-    return cache.emplace(fileName, std::move(data)).first->second.get();
+    auto it = cache.find(fileName);
+    if (it == cache.end())
+        it = cache.emplace(fileName, std::make_unique<CIniFileData>(fileName)).first;
+    const CIniFileData* data = it->second.get();
+    if (data->isParsed())
+        return data;
+    if (problem)
+        *problem = data->problem();
+    return nullptr;
 }

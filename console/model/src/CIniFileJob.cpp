@@ -35,9 +35,9 @@ int scanNumber(const char* token, int base)
 } // namespace
 
 CIniFileJob::CIniFileJob(const QString& fileName)
-    : m_data(findIniFileData(fileName))
-    , m_fileName(fileName)
+    : m_fileName(fileName)
 {
+    m_data = findIniFileData(fileName, &m_problem);
 }
 
 CIniFileJob::CIniFileJob(const CIniFileData* data)

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -202,4 +204,35 @@ TEST(IniFileCache, ReadsAFileOnceAndRemembersMissingFiles)
     ASSERT_EQ(second.setSection("s"), 1);
     EXPECT_EQ(valueOf(second, "k"), "1");
     EXPECT_EQ(findIniFileData(present), findIniFileData(present));
+}
+
+TEST(IniFileData, RefusesWhatIsNoPlainDefinitionFileAndSaysWhy)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("refused"));
+    // A named pipe would block the open for good.
+    const QString pipe = folder + "/pipe.tpm";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QByteArray manyEntries;
+    for (size_t i = 0; i <= CIniFileData::kMaxEntries; ++i)
+        manyEntries += "k=\n";
+    struct Case {
+        QString path;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {folder + "/none.tpm", "it does not exist"},
+        {pipe, "it is not a regular file"},
+        {folder, "it is not a regular file"},
+        {writeFile("big.tpm", QByteArray(CIniFileData::kMaxFileSize + 1, '\n')), "it is larger than 4194304 bytes"},
+        {writeFile("many.tpm", "[s]\n" + manyEntries), "it holds more than 131072 entries"},
+    };
+    for (const Case& c : cases) {
+        const CIniFileData data(c.path);
+        EXPECT_FALSE(data.isParsed()) << c.problem;
+        EXPECT_EQ(data.problem(), QString::fromLatin1(c.problem));
+    }
+    // A reader's job hands the problem on.
+    CIniFileJob job(pipe);
+    EXPECT_FALSE(job.isOpen());
+    EXPECT_EQ(job.problem(), "it is not a regular file");
 }

@@ -28,13 +28,21 @@ struct CIniEntry
 class CIniFileData
 {
 public:
+    // A definition file is outside input: a larger file, or one with more entries, is refused
+    // rather than read. The largest shipped file has 200 KB and 10,000 entries.
+    static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+    static constexpr size_t kMaxEntries = 128 * 1024;
+
     explicit CIniFileData(const QString& fileName);
 
     // Whether the file could be opened and was read.
     bool isParsed() const { return m_parsed; }
+    // Why the file was not read ("it does not exist", ...); empty when it was.
+    const QString& problem() const { return m_problem; }
 
-    // Reads the file; false when it cannot be opened. The name is resolved without regard to case
-    // when it does not exist as given.
+    // Reads the file; false when it is no regular file, cannot be opened or passes a limit (then
+    // nothing of it is kept). The name is resolved without regard to case when it does not exist
+    // as given.
     bool parse(const QString& fileName);
 
     // section and after are plain names without brackets; after may be null or empty. Selects the
@@ -68,11 +76,14 @@ private:
     };
     void store(std::string key, int line, std::string value);
 
+    bool fail(const QString& problem);
+
     std::unordered_map<std::string, CIniEntry, Hash, std::equal_to<>> m_entries;
     bool m_parsed = false;
+    QString m_problem;
 };
 
 // The process-wide cache of parsed files, keyed by the exact path text given. A file is read at
-// most once per process: a file that could not be opened stays missing (null) and a parsed file
-// is never read again. Safe to call from several threads.
-const CIniFileData* findIniFileData(const QString& fileName);
+// most once per process: a file that could not be read stays missing (null, its problem in
+// *problem when given) and a parsed file is never read again. Safe to call from several threads.
+const CIniFileData* findIniFileData(const QString& fileName, QString* problem = nullptr);

@@ -27,6 +27,8 @@ public:
 
     bool isOpen() const { return m_data != nullptr; }
     const QString& fileName() const { return m_fileName; }
+    // Why the file is not open ("it does not exist", ...); empty when it is.
+    const QString& problem() const { return m_problem; }
     // The stored name of the selected section (for example "[1][voice_mode]"); empty when none.
     const std::string& currentSection() const { return m_section; }
 
@@ -68,6 +70,7 @@ private:
 
     const CIniFileData* m_data = nullptr;
     QString m_fileName;
+    QString m_problem;
     std::string m_section;
     std::string m_text;
     size_t m_scanPos = 0;

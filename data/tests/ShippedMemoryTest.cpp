@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace {
 
 // One editor's memory with its device port, on the data folder beside the core library or on
@@ -54,6 +58,45 @@ QByteArray frameMark(uchar hi, uchar mid, uchar voice)
 }
 
 } // namespace
+
+TEST(ShippedMemory, ABrokenVoiceBankTableOrBoardFileIsNamedInABoxWithItsReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> breakIt;
+        const char* file;
+        const char* text;
+    };
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    const QString multiFolder = "/TZEDITOR/CALYX-VELAZN";
+    const Case cases[] = {
+        {"missing", [&](const QString& f) { QFile::remove(f + multiFolder + "/parts.ini"); }, "/parts.ini",
+         "The voice banks could not be read: the parts show no voice names.\n%1: it does not exist"},
+        {"pipe",
+         [&](const QString& f) {
+             QFile::remove(f + multiFolder + "/parts.ini");
+             ASSERT_EQ(::mkfifo(QFile::encodeName(f + multiFolder + "/parts.ini").constData(), 0600), 0);
+         },
+         "/parts.ini", "The voice banks could not be read: the parts show no voice names.\n%1: it is not a regular file"},
+        {"broken", [&](const QString& f) { write(f + multiFolder + "/parts.ini", "[Banks]\nCategoryNum=2\n"); }, "/parts.ini",
+         "The voice banks could not be read: the parts show no voice names.\n%1: it has no section [VoiceSelectType0]"},
+        {"board", [&](const QString& f) { write(f + multiFolder + "/PlugIn/ZNPB9.tpm", "[PlugInBorad]\nName=Broken\n"); },
+         "/PlugIn/ZNPB9.tpm", "A plug-in board file was left out.\n%1: [PlugInBorad] has no MSB"},
+    };
+    for (const Case& c : cases) {
+        const QString folder = copyOfDataFolder(QStringLiteral("broken-") + c.name);
+        c.breakIt(folder);
+        NS_Utilities::ScriptedPrompt prompt;
+        Memory m(folder);
+        ASSERT_NE(m.memory.multiMap(), nullptr) << c.name;
+        ASSERT_EQ(prompt.shown().size(), 1) << c.name;
+        EXPECT_EQ(prompt.shown()[0].message.text, QString::fromLatin1(c.text).arg(folder + multiFolder + c.file)) << c.name;
+    }
+}
 
 TEST(ShippedMemory, BuildsBothMapsAndStartsTheSurfaceWithoutABox)
 {

@@ -2,6 +2,7 @@
 
 #include "DefinitionReading.h"
 #include "model/CDataFolder.h"
+#include "model/CIniFileData.h"
 #include "model/CIniFileJob.h"
 
 #include <QDir>
@@ -113,42 +114,56 @@ int CPlugInBoardBlk::load(const QString& definitionFolder, CEditorBlk*)
     });
     for (const QFileInfo& entry : entries) {
         auto board = std::make_unique<Board>();
-        if (readBoard(m_folder + QLatin1Char('/') + entry.fileName(), board.get()))
+        const QString path = m_folder + QLatin1Char('/') + entry.fileName();
+        const QString problem = readBoard(path, board.get());
+        if (problem.isEmpty())
             m_boards.push_back(std::move(board));
+        else
+            m_problems.append(path + QStringLiteral(": ") + problem);
     }
     return 1;
 }
 
-bool CPlugInBoardBlk::readBoard(const QString& path, Board* board) const
+QString CPlugInBoardBlk::readBoard(const QString& path, Board* board) const
 {
     CIniFileJob job(path);
-    QString text;
-    int number = 0;
+    if (!job.isOpen())
+        return job.problem();
+    if (!job.setSection("PlugInBorad"))
+        return QStringLiteral("it has no section [PlugInBorad]");
     PLUGIN_BOARD_DATA& info = board->info;
-    if (!job.isOpen() || !job.setSection("PlugInBorad") || !job.getString("Name", &info.Name))
-        return false;
-    if (!job.getInt("MSB", &number))
-        return false;
-    info.MSB = static_cast<unsigned char>(number);
-    if (!job.getInt("LSB", &number))
-        return false;
-    info.LSB = static_cast<unsigned char>(number);
-    if (!job.getInt("ProductNo", &number))
-        return false;
-    info.ProductNo = static_cast<unsigned char>(number);
-    if (!job.getString("VoiceFile", &info.VoiceFile) || !plainFileName(info.VoiceFile))
-        return false;
+    if (!job.getString("Name", &info.Name))
+        return QStringLiteral("[PlugInBorad] has no Name");
+    for (const auto& [key, field] : {std::pair{"MSB", &info.MSB}, {"LSB", &info.LSB}, {"ProductNo", &info.ProductNo}}) {
+        int number = 0;
+        if (!job.getInt(key, &number))
+            return QStringLiteral("[PlugInBorad] has no %1").arg(QLatin1String(key));
+        *field = static_cast<unsigned char>(number);
+    }
+    if (!job.getString("VoiceFile", &info.VoiceFile))
+        return QStringLiteral("[PlugInBorad] has no VoiceFile");
+    if (!plainFileName(info.VoiceFile))
+        return QStringLiteral("its VoiceFile \"%1\" is no plain file name").arg(info.VoiceFile);
     info.filePath = path;
-    return board->blocks.load(job, *m_formats, false)
-           && readDispStyles(job, &board->dispStyles)
-           && readAssignStyles(job, &board->asgnStyles, &board->asgnData)
-           && readPlugInVoiceList(CDataFolder::resolve(m_folder + QLatin1Char('/') + info.VoiceFile),
-                                  &board->voices);
+    if (!board->blocks.load(job, *m_formats, false))
+        return QStringLiteral("its blocks cannot be read");
+    if (!readDispStyles(job, &board->dispStyles))
+        return QStringLiteral("its display styles cannot be read");
+    if (!readAssignStyles(job, &board->asgnStyles, &board->asgnData))
+        return QStringLiteral("its assign styles cannot be read");
+    const QString voices = CDataFolder::resolve(m_folder + QLatin1Char('/') + info.VoiceFile);
+    if (!readPlugInVoiceList(voices, &board->voices)) {
+        QString why;
+        findIniFileData(voices, &why);
+        return QStringLiteral("its voice list %1 cannot be read").arg(voices) + (why.isEmpty() ? QString() : ": " + why);
+    }
+    return {};
 }
 
 void CPlugInBoardBlk::clear()
 {
     m_boards.clear();
+    m_problems.clear();
 }
 
 void CPlugInBoardBlk::setCurrentBoard(int board)

@@ -1,5 +1,7 @@
 #include "model/CPrmCtrl.h"
 
+#include "model/CIniFileData.h"
+
 #include "model/CDataFolder.h"
 #include "model/IBulkEngine.h"
 #include "model/IMapReaderFactory.h"
@@ -126,35 +128,48 @@ void CPrmCtrl::makeReaders()
 int CPrmCtrl::load()
 {
     makeReaders();
+    m_loadProblem.clear();
+    // A file that cannot be read at all says why; otherwise the part of it that failed is named.
+    const auto fail = [this](const char* what) {
+        QString why;
+        if (findIniFileData(m_path, &why) || why.isEmpty())
+            why = QStringLiteral("its %1 cannot be read").arg(QLatin1String(what));
+        m_loadProblem = m_path + QStringLiteral(": ") + why;
+        return 0;
+    };
     if (!m_hdr->load(m_path))
-        return 0;
+        return fail("library header templates");
     if (!m_formats.load(m_path))
-        return 0;
+        return fail("message templates");
     m_blocks->setOwners(this, &m_formats);
     if (!m_blocks->load(m_path))
-        return 0;
+        return fail("memory blocks");
     m_blkAdrs->setMidiFormat(&m_formats);
     if (!m_blkAdrs->load(m_path))
-        return 0;
+        return fail("bank block addresses");
     if (!m_voices)
-        return 0;
+        return fail("voice memory");
     m_voices->setOwner(m_blocks.get(), &m_formats, this);
     if (!m_voices->load(m_path))
-        return 0;
+        return fail("voice memory");
     if (!m_bulk || !m_bulk->load(m_path))
-        return 0;
+        return fail("bulk definitions");
     if (m_boardsAndStyles) {
         if (!m_boards || !m_boards->load(m_folder, m_blocks.get()))
-            return 0;
+            return fail("plug-in boards");
         m_blocks->setPluginBoards(m_boards.get());
-        if (!m_dispStyle->load(m_path, m_boards.get()) || !m_asgnStyle->load(m_path, m_boards.get()))
-            return 0;
+        if (!m_dispStyle->load(m_path, m_boards.get()))
+            return fail("display styles");
+        if (!m_asgnStyle->load(m_path, m_boards.get()))
+            return fail("assign styles");
     }
     m_copyBlk->setLinks(&m_formats, this);
     m_copyPrm->setLinks(&m_formats, this);
     m_special->setLinks(&m_formats, this);
-    if (!m_copyBlk->load(m_path) || !m_copyPrm->load(m_path) || !m_special->load(m_path))
-        return 0;
+    if (!m_copyBlk->load(m_path) || !m_copyPrm->load(m_path))
+        return fail("copy rules");
+    if (!m_special->load(m_path))
+        return fail("special parameter groups");
     if (m_kind == MultiMap && m_remote && !m_remoteStarted) {
         m_remoteStarted = true;
         m_remote->start(kSurfaceModel, CDataFolder::resolve(m_moduleFolder + "/" + kMultiFolder));

@@ -8,6 +8,7 @@
 #include "model/IHostProperties.h"
 #include "model/ILibraryFile.h"
 #include "model/IMemAPIServer.h"
+#include "model/IPlugInBoards.h"
 #include "model/IRemoteControl.h"
 #include "model/IVoiceMemory.h"
 
@@ -113,25 +114,24 @@ void CSynthMemory::reportFailure(const QString& text)
 
 bool CSynthMemory::createMaps()
 {
-    const QString hint = QStringLiteral("\n - Check your TZEditor folder is installed correctly");
+    // The box's own text, then the file and the reason on a line of their own.
+    const auto failed = [this](const char* text, const CPrmCtrl& map) {
+        reportFailure(QLatin1String(text) + QStringLiteral("\n - Check your TZEditor folder is installed correctly\n")
+                      + map.loadProblem());
+        return false;
+    };
     if (m_multi) {
         // A new document: the multi map is built again in place, the voice map stays.
-        if (!m_multi->create(CPrmCtrl::MultiMap, m_dataFolder)) {
-            reportFailure(QStringLiteral("Failed creating memory map!") + hint);
-            return false;
-        }
+        if (!m_multi->create(CPrmCtrl::MultiMap, m_dataFolder))
+            return failed("Failed creating memory map!", *m_multi);
     } else {
         m_multi = std::make_unique<CPrmCtrl>(m_server, m_readers);
-        if (!m_multi->create(CPrmCtrl::MultiMap, m_dataFolder)) {
-            reportFailure(QStringLiteral("Failed creating memory map!") + hint);
-            return false;
-        }
+        if (!m_multi->create(CPrmCtrl::MultiMap, m_dataFolder))
+            return failed("Failed creating memory map!", *m_multi);
         if (!m_voice) {
             m_voice = std::make_unique<CPrmCtrl>(m_server, m_readers);
-            if (!m_voice->create(CPrmCtrl::VoiceMap, m_dataFolder)) {
-                reportFailure(QStringLiteral("Failed creating voice memory map!") + hint);
-                return false;
-            }
+            if (!m_voice->create(CPrmCtrl::VoiceMap, m_dataFolder))
+                return failed("Failed creating voice memory map!", *m_voice);
         }
     }
     m_multi->setLinkedMap(m_voice.get());
@@ -139,8 +139,13 @@ bool CSynthMemory::createMaps()
     m_voice->setStyleOwner(m_multi.get());
     m_multi->refreshInitLinks();
 
-    m_banks->load(m_voice.get(),
-                  CDataFolder::resolve(m_dataFolder + "/TZEDITOR/CALYX-VELAZN/parts.ini"));
+    const QString partsIni = CDataFolder::resolve(m_dataFolder + "/TZEDITOR/CALYX-VELAZN/parts.ini");
+    QString problem;
+    if (!m_banks->load(m_voice.get(), partsIni, &problem))
+        reportFailure(QStringLiteral("The voice banks could not be read: the parts show no voice names.\n")
+                      + partsIni + QStringLiteral(": ") + problem);
+    if (IPlugInBoards* boards = m_multi->plugInBoards(); boards && !boards->problems().isEmpty())
+        reportFailure(QStringLiteral("A plug-in board file was left out.\n") + boards->problems().join(QLatin1Char('\n')));
     if (m_multi->isMultiMap() && m_multi->remote())
         m_multi->remote()->setVoiceBanks(m_banks.get());
 

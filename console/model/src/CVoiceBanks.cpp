@@ -25,15 +25,25 @@ QString CVoiceBanks::defaultPath()
                                 + QStringLiteral("/TZEDITOR/CALYX-VELAZN/parts.ini"));
 }
 
-bool CVoiceBanks::load(CPrmCtrl* voiceMap, const QString& path)
+bool CVoiceBanks::load(CPrmCtrl* voiceMap, const QString& path, QString* problem)
 {
     m_voiceMap = voiceMap;
     CIniFileJob ini(path);
-    int count = 0;
-    // Missing rows are skipped, so a count far beyond any bank table would only spin.
-    if (!ini.isOpen() || !ini.setSection("VoiceSelectType0") || !ini.getInt("CategoryNum", &count)
-        || count > definition::kMaxListSize)
+    const auto fail = [problem](const QString& why) {
+        if (problem)
+            *problem = why;
         return false;
+    };
+    int count = 0;
+    if (!ini.isOpen())
+        return fail(ini.problem());
+    if (!ini.setSection("VoiceSelectType0"))
+        return fail(QStringLiteral("it has no section [VoiceSelectType0]"));
+    if (!ini.getInt("CategoryNum", &count))
+        return fail(QStringLiteral("[VoiceSelectType0] has no CategoryNum"));
+    // Missing rows are skipped, so a count far beyond any bank table would only spin.
+    if (count > definition::kMaxListSize)
+        return fail(QStringLiteral("CategoryNum of [VoiceSelectType0] is larger than %1").arg(definition::kMaxListSize));
     m_banks.clear();
     for (int i = 1; i <= count; ++i) {
         QString row;

@@ -270,11 +270,14 @@ TEST(SynthMemoryCreation, AMissingDefinitionIsReportedInABox)
     NS_Utilities::ScriptedPrompt prompt;
     FakeMemAPIServer server;
     FakeMapReaders readers;
-    CSynthMemory memory(&server, &readers, testsupport::freshFolder("nothing"));
+    const QString folder = testsupport::freshFolder("nothing");
+    CSynthMemory memory(&server, &readers, folder);
     ASSERT_EQ(prompt.shown().size(), 1);
     EXPECT_EQ(prompt.shown()[0].message.caption, "CALYX-VELA ZN Ensemble Editor");
+    // The box's own text, then the file and the reason on a line of their own.
     EXPECT_EQ(prompt.shown()[0].message.text,
-              "Failed creating memory map!\n - Check your TZEditor folder is installed correctly");
+              "Failed creating memory map!\n - Check your TZEditor folder is installed correctly\n" + folder
+                  + "/TZEDITOR/CALYX-VELAZN/MECALYX-VELAZN.tpm: it does not exist");
     EXPECT_EQ(memory.voiceMap(), nullptr);
 }
 

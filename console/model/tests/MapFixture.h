@@ -96,8 +96,10 @@ inline QString writeDataFolder(const QByteArray& multi = multiText(), const QByt
     const QString multiFolder = root + "/TZEDITOR/CALYX-VELAZN";
     const QString voiceFolder = multiFolder + "/CALYX-VELAZN(Voice)";
     QDir().mkpath(voiceFolder);
+    // A voice-bank table without banks, so that no memory object of a test misses its parts.ini.
     for (const auto& [path, text] : {std::pair{multiFolder + "/MECALYX-VELAZN.tpm", multi},
-                                     {voiceFolder + "/VECALYX-VELAZN.tpm", voice}}) {
+                                     {voiceFolder + "/VECALYX-VELAZN.tpm", voice},
+                                     {multiFolder + "/parts.ini", QByteArray("[VoiceSelectType0]\nCategoryNum=0\n")}}) {
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write(text);

@@ -39,9 +39,11 @@ public:
     void setMidiFormat(const CMidiFormat* formats) { m_formats = formats; }
 
     // Reads the board files of definitionFolder + "PlugIn" (the folder ends in "/"), largest
-    // first and equal sizes by name; a file that cannot be read whole is left out. The board
-    // blocks take their address lengths from the templates given by setMidiFormat. Always 1.
+    // first and equal sizes by name; a file that cannot be read whole is left out and named by
+    // problems(). The board blocks take their address lengths from the templates given by
+    // setMidiFormat. Always 1.
     int load(const QString& definitionFolder, CEditorBlk* blocks) override;
+    QStringList problems() const override { return m_problems; }
     // Releases the boards; the current board index stays (and then names no board).
     void clear();
 
@@ -62,11 +64,13 @@ public:
     const Board* board(int index) const;
 
 private:
-    bool readBoard(const QString& path, Board* board) const;
+    // Why the board file at path cannot be read; empty when it was read into *board.
+    QString readBoard(const QString& path, Board* board) const;
     const Board* current() const;
 
     int m_current = -1;
     const CMidiFormat* m_formats = nullptr;
     std::vector<std::unique_ptr<Board>> m_boards;
+    QStringList m_problems;
     QString m_folder;
 };

@@ -47,6 +47,8 @@ public:
 
     int kind() const { return m_kind; }
     const QString& definitionPath() const { return m_path; }
+    // Why the latest create or load failed, as "<file>: <reason>"; empty after a success.
+    const QString& loadProblem() const { return m_loadProblem; }
     const QString& definitionFolder() const { return m_folder; }
 
     // Output ports: 0 the device, 1 the control surface.
@@ -228,6 +230,7 @@ private:
     bool m_remoteStarted = false;
 
     QString m_path;
+    QString m_loadProblem;
     QString m_folder;
     QString m_moduleFolder;
     int m_boardCheck = 0;

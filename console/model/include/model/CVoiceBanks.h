@@ -23,10 +23,10 @@ public:
     // "parts.ini" of the multi map's definition folder below the core library.
     static QString defaultPath();
 
-    // Keeps the voice map and reads the bank rows. False, with the list unchanged, when the file,
-    // the section or "CategoryNum" is missing or the count exceeds a list's size; rows that are
-    // missing or hold fewer than six fields are skipped.
-    bool load(CPrmCtrl* voiceMap, const QString& path = defaultPath());
+    // Keeps the voice map and reads the bank rows. False, with the list unchanged and the reason
+    // in *problem when given, when the file, the section or "CategoryNum" is missing or the count
+    // exceeds a list's size; rows that are missing or hold fewer than six fields are skipped.
+    bool load(CPrmCtrl* voiceMap, const QString& path = defaultPath(), QString* problem = nullptr);
 
     int bankCount() const { return static_cast<int>(m_banks.size()); }
 

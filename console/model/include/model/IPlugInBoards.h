@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "model/CDispStyle.h"
 
@@ -25,6 +26,8 @@ public:
     virtual ~IPlugInBoards() = default;
 
     virtual int load(const QString& definitionFolder, CEditorBlk* blocks) = 0;
+    // The board files the latest load left out, each as "<path>: <reason>".
+    virtual QStringList problems() const { return {}; }
     virtual int boardCount() const = 0;
     // -1 deselects; any other index must be below boardCount().
     virtual void setCurrentBoard(int board) = 0;

@@ -84,7 +84,7 @@ void COnOffButton::showParameterValue()
 int COnOffButton::currentSubImage() const
 {
     const int n = m_image.count();
-    const bool on = isChecked() || (isPush() && isDown());
+    const bool on = isChecked() || isDown();
     if (!isEnabled())
         return n > kDisabled ? kDisabled : (on ? kOn : kOff);
     if (isDown() && n > kHeld)
@@ -125,6 +125,12 @@ void COnOffButton::paintEvent(QPaintEvent*)
         painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(130, 130, 130));
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
+}
+
+void COnOffButton::nextCheckState()
+{
+    if (isBound())
+        QPushButton::nextCheckState();
 }
 
 void COnOffButton::keyPressEvent(QKeyEvent* event)

@@ -84,7 +84,7 @@ void CTextSlider::showParameterValue()
 void CTextSlider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor foreground = isEnabled() ? palette().color(QPalette::WindowText) : palette().color(QPalette::Disabled, QPalette::WindowText);
+    const QColor foreground = isEnabled() ? palette().color(QPalette::WindowText) : QColor(128, 128, 128);
     const double t = maximum() > minimum() ? double(value() - minimum()) / double(maximum() - minimum()) : 0.0;
     QColor bar = foreground;
     bar.setAlpha(70);

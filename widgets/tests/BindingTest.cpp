@@ -5,6 +5,7 @@
 #include "ControlInput.h"
 
 #include "MemAPIDouble.h"
+#include "memapi/ProxyTree.h"
 
 #include "widgets/CDial.h"
 #include "widgets/CFader.h"
@@ -255,5 +256,29 @@ TEST(BoundControls, AnUnboundControlWritesNothingAndKeepsItsOwnRange)
     EXPECT_FALSE(dial.isBound());
     key(&dial, Qt::Key_End);
     EXPECT_EQ(dial.parameterValue(), 127);
+    EXPECT_TRUE(server.writes.empty());
+}
+
+TEST(BoundControls, ParameterControlsAreTheMemoryProxiesBelowTheirWindow)
+{
+    MemAPIDouble server;
+    server.values[{kHi, kMid, kLo}] = 1;
+    server.maximum = 1;
+    QWidget window;
+    const std::vector<QWidget*> controls = {new CDial(&window), new CFader(&window), new CTextSlider(&window),
+                                            new COnOffButton(&window), new CPopup(&window), new CPullDownMenu(&window)};
+    new QWidget(&window);
+    std::vector<QWidget*> found;
+    forEachProxy(&window, [&](TMemProxyBasic* proxy) {
+        auto* control = dynamic_cast<TMemProxy*>(proxy);
+        ASSERT_NE(control, nullptr);
+        control->setNamedAddress(kAddress);
+        server.MAPI_connectProxy(control, 2);
+        control->process(nullptr, 0, 1);
+        found.push_back(dynamic_cast<QWidget*>(proxy));
+    });
+    EXPECT_EQ(found, controls);
+    for (QWidget* control : controls)
+        EXPECT_EQ(dynamic_cast<CProxyControl*>(control)->parameterValue(), 1) << control->metaObject()->className();
     EXPECT_TRUE(server.writes.empty());
 }

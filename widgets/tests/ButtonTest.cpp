@@ -10,36 +10,35 @@
 
 using namespace widgetstest;
 
-TEST(COnOffButton, ClicksAndSpaceSwitchTheParameterBetweenItsEnds)
+// An unbound switch (a tab, a detail button) shows what its window sets; clicks only signal.
+TEST(COnOffButton, UnboundSwitchShowsTheStateItsWindowSets)
 {
     struct Case {
         const char* what;
         bool inverted;
-        int maximum;
-        int start;
         std::function<void(COnOffButton&)> input;
+        int clicks;
         int value;
         bool on;
     };
     const Case cases[] = {
-        {"off at the minimum", false, 1, 0, [](COnOffButton&) {}, 0, false},
-        {"a click turns it on", false, 1, 0, [](COnOffButton& b) { click(&b, {5, 5}); }, 1, true},
-        {"two clicks turn it off again", false, 1, 0, [](COnOffButton& b) { click(&b, {5, 5}); click(&b, {5, 5}); }, 0, false},
-        {"Space switches", false, 1, 0, [](COnOffButton& b) { key(&b, Qt::Key_Space); }, 1, true},
-        {"Return does not", false, 1, 0, [](COnOffButton& b) { key(&b, Qt::Key_Return); }, 0, false},
-        {"on writes the maximum", false, 3, 0, [](COnOffButton& b) { click(&b, {5, 5}); }, 3, true},
-        {"inverted: on at the minimum", true, 1, 0, [](COnOffButton&) {}, 0, true},
-        {"inverted: a click writes the maximum and turns it off", true, 1, 0, [](COnOffButton& b) { click(&b, {5, 5}); }, 1, false},
-        {"inverted: setOn writes the minimum", true, 1, 1, [](COnOffButton& b) { b.setOn(true); }, 0, true},
+        {"off at first", false, [](COnOffButton&) {}, 0, 0, false},
+        {"a click signals and keeps the state", false, [](COnOffButton& b) { click(&b, {5, 5}); }, 1, 0, false},
+        {"Space signals", false, [](COnOffButton& b) { key(&b, Qt::Key_Space); }, 1, 0, false},
+        {"Return does not", false, [](COnOffButton& b) { key(&b, Qt::Key_Return); }, 0, 0, false},
+        {"setOn turns it on at the maximum", false, [](COnOffButton& b) { b.setOn(true); }, 0, 1, true},
+        {"a click on a lit tab keeps it lit", false, [](COnOffButton& b) { b.setOn(true); click(&b, {5, 5}); }, 1, 1, true},
+        {"inverted: on at the minimum", true, [](COnOffButton&) {}, 0, 0, true},
+        {"inverted: setOn(false) takes the maximum", true, [](COnOffButton& b) { b.setOn(false); }, 0, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         COnOffButton button(nullptr, "button");
         button.resize(31, 10);
-        button.setMaxValue(c.maximum);
-        button.setOn(c.start > 0);
         button.setInvertedLogic(c.inverted);
+        QSignalSpy clicks(&button, &COnOffButton::clicked);
         c.input(button);
+        EXPECT_EQ(clicks.count(), c.clicks);
         EXPECT_EQ(button.parameterValue(), c.value);
         EXPECT_EQ(button.isOn(), c.on);
     }

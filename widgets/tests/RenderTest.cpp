@@ -88,6 +88,9 @@ const Control kControls[] = {
          auto s = std::make_unique<CTextSlider>();
          s->resize(56, 11);
          s->setValue(40);
+         QPalette colours = s->palette();
+         colours.setColor(QPalette::WindowText, QColor(0, 255, 255));
+         s->setPalette(colours);
          return s;
      }},
     {"button", [] { auto b = std::make_unique<COnOffButton>(); b->resize(31, 10); b->setOn(true); return b; }},
@@ -96,6 +99,8 @@ const Control kControls[] = {
          auto p = std::make_unique<CPopup>();
          p->resize(71, 11);
          p->setLabels("Hall1;Room;");
+         p->setButtonTextColor(QColor(0, 255, 255));
+         p->setGreyOnDisable(true);
          return p;
      }},
     {"pull-down menu", [] {
@@ -132,7 +137,7 @@ TEST(Rendering, EveryControlDrawsSomething)
 
 TEST(Rendering, DisabledControlsAreGrey)
 {
-    for (const char* what : {"dial", "dial picture", "button", "button picture", "fader thumb"}) {
+    for (const char* what : {"dial", "dial picture", "button", "button picture", "fader thumb", "text slider", "popup"}) {
         for (const Control& control : kControls) {
             if (std::string(control.what) != what)
                 continue;

@@ -1,8 +1,9 @@
 #pragma once
 // A switch bound to one parameter: on while the parameter is above its minimum, and a click turns
 // it to the maximum or back to the minimum. With inverted logic the button shows on while the
-// parameter is at its minimum. With the property "operation" set to "Push" it is a plain push
-// button that writes nothing, lit only while held.
+// parameter is at its minimum. A switch that is not bound (a window's tab or detail button) shows
+// the state its window sets with setOn; a click only emits clicked() and lights it while held.
+// With the property "operation" set to "Push" it is a plain push button that writes nothing.
 //
 // Sub-images of its combined image, from the top: 0 off, 1 on, 2 off with focus, 3 on with
 // focus, 4 held down, 5 disabled. A strip with fewer draws the missing focus looks by tinting the
@@ -44,6 +45,7 @@ protected:
     void showParameterValue() override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void nextCheckState() override;
 
     const NS_Widgets::CombinedImage& combinedImage() const { return m_image; }
     // Draws the picture (or the plain lamp button) of the present state; no text.

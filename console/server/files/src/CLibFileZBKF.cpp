@@ -104,14 +104,33 @@ bool CLibFileZBKF::readDefinitions(const QString& path)
 
 bool CLibFileZBKF::accepts(const uchar* image, qsizetype size) const
 {
-    return usable() && image && size == m_template.size()
-           && std::memcmp(image, m_compare.constData(), size_t(m_compare.size())) == 0;
+    if (!usable() || !image || size != m_template.size()
+        || std::memcmp(image, m_compare.constData(), size_t(m_compare.size())) != 0)
+        return false;
+    // The slots' data offsets are the file's own: every voice's data must lie inside it.
+    for (size_t i = 0; i < m_data.size(); ++i) {
+        int voiceBytes = 0;
+        if (!validEntry(short(i)) || !m_map
+            || !voicelayout::forEachBlock(m_map->blocks(), m_lists, m_data[i].chunkList,
+                                          [&](const LIBTMBDATA_ADRS&, const BLK& blk, const BLKPRM&) {
+                                              voiceBytes += blk.size;
+                                              return true;
+                                          }))
+            continue;
+        for (int v = 0; v < voiceCount(short(i)); ++v) {
+            if (dataPosition(image, m_data[i], v) + voiceBytes > size)
+                return false;
+        }
+    }
+    return true;
 }
 
 int CLibFileZBKF::findChunk(const uchar* image, const QByteArray& id) const
 {
-    const qint64 end = std::min<qint64>(qint64(m_headerSize) + m_catalogueSize, m_template.size());
-    for (qint64 p = qint64(m_headerSize) + 1; p + kCatalogueRecord <= end; p += kCatalogueRecord) {
+    // Records start before the end of the catalogue (the last may reach one byte past it).
+    const qint64 end = qint64(m_headerSize) + m_catalogueSize;
+    for (qint64 p = qint64(m_headerSize) + 1; p < end && p + kCatalogueRecord <= m_template.size();
+         p += kCatalogueRecord) {
         const char* record = reinterpret_cast<const char*>(image + p);
         if (QByteArray(record, qsizetype(strnlen(record, 4))) != id)
             continue;
@@ -142,8 +161,7 @@ qint64 CLibFileZBKF::dataPosition(const uchar* image, const ZBKF_DATA& entry, in
     if (at < 0)
         return -1;
     // The slot's offset counts from the start of the chunk, its 32-byte header.
-    const qint64 position = qint64(chunk) - kChunkHeader + bytesToValue(image + at + 8, 4);
-    return position < m_template.size() ? position : -1;
+    return qint64(chunk) - kChunkHeader + bytesToValue(image + at + 8, 4);
 }
 
 int CLibFileZBKF::voiceCount(short bank) const
@@ -262,10 +280,8 @@ void CLibFileZBKF::importAll(const uchar* image)
     for (size_t i = 0; i < m_data.size(); ++i) {
         if (!validEntry(short(i)))
             continue;
-        for (int v = 0; v < voiceCount(short(i)); ++v) {
-            if (!copyVoice(image, m_map, m_data[i], v, int(i), v))
-                break;
-        }
+        for (int v = 0; v < voiceCount(short(i)); ++v)
+            copyVoice(image, m_map, m_data[i], v, int(i), v);
     }
 }
 
@@ -294,7 +310,7 @@ uchar* CLibFileZBKF::voiceData(uchar* image, short bank, short voice, int* list)
     if (!usable() || !validEntry(bank) || voice < 0 || voice >= voiceCount(bank))
         return nullptr;
     const qint64 position = dataPosition(image, m_data[size_t(bank)], voice);
-    if (position < 0)
+    if (position < 0 || position >= m_template.size())
         return nullptr;
     if (list)
         *list = m_data[size_t(bank)].chunkList;

@@ -133,6 +133,13 @@ bool CLibraryFile::readTrailer(const QByteArray& file, QByteArray* trailer) cons
     return true;
 }
 
+bool CLibraryFile::wholeImage(const QByteArray& file) const
+{
+    // A flat file shorter than its image reads as if zero-filled; a container's slots and data
+    // must all be there.
+    return !m_container || file.size() == dataSize();
+}
+
 bool CLibraryFile::headerAt(const QByteArray& image, const QByteArray& header) const
 {
     const qint64 offset = m_settings.headerOffset;
@@ -291,7 +298,7 @@ bool CLibraryFile::open()
     if (isDocument())
         return openDocument(file);
     const QByteArray image = sized(file, dataSize());
-    if (accepts(image)) {
+    if (wholeImage(file) && accepts(image)) {
         importAll(image);
         return true;
     }
@@ -383,7 +390,7 @@ bool CLibraryFile::openImport()
     if (!usable() || !filebytes::readWhole(m_fileName, kMaxFileSize, &file))
         return false;
     QByteArray image = sized(file, dataSize());
-    if (accepts(image)) {
+    if (wholeImage(file) && accepts(image)) {
         m_image = image;
         return true;
     }

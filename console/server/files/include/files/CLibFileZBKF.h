@@ -67,7 +67,8 @@ private:
     bool validEntry(short bank) const;
     // Position of slot k of the chunk at `chunk`, or -1 when the slot leaves the container.
     qint64 slot(int chunk, qint64 k) const;
-    // Position of the voice's data named by its slot in the data chunk, or -1.
+    // Position of the voice's data named by its slot in the data chunk (not yet checked against the
+    // container's size), or -1 when the chunk or the slot is missing.
     qint64 dataPosition(const uchar* image, const ZBKF_DATA& entry, int voice) const;
     bool copyVoice(const uchar* image, CPrmCtrl* map, const ZBKF_DATA& entry, int fileVoice, int bank, int voice);
     void writeEntryList(uchar* image) const;

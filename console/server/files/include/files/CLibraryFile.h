@@ -69,6 +69,7 @@ private:
     bool accepts(const QByteArray& image) const;
     void importAll(const QByteArray& image);
     bool importRecord(const uchar* image, int fileBank, int fileVoice, int bank, int voice);
+    bool wholeImage(const QByteArray& file) const;
     bool headerAt(const QByteArray& image, const QByteArray& header) const;
 
     void writeDirectory(uchar* image) const;

@@ -1,0 +1,171 @@
+// The chunk container on the shipped voice map, described by a small definition and template of
+// the test's own.
+
+#include "ShippedEditor.h"
+
+#include "files/CLibFileZBKF.h"
+#include "model/ByteUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kHeader = 16;
+constexpr int kCatalogue = 64; // eight records from byte 17
+constexpr uchar kChunkFill = 0xAB;
+constexpr uchar kSlotFill = 0xCD;
+
+struct Chunk {
+    const char* id;
+    int slotCount;
+    int voiceSize; // data chunks: bytes of one voice after the slots
+};
+
+// Entry list, names and data of the normal (3 × 128), drum (32) and board (2 × 64) banks, and a
+// chunk listed as absent before a record of the same id.
+const Chunk kChunks[] = {{"ELST", 545, 0}, {"NLST", 384, 0}, {"NDAT", 384, 952}, {"DLST", 32, 0},
+                         {"DDAT", 32, 4138}, {"BLST", 128, 0}, {"GONE", 0, 0}, {"GONE", 1, 0}};
+
+struct Container {
+    QByteArray bytes;
+    int chunk[8] = {};
+};
+
+Container makeTemplate()
+{
+    Container c;
+    c.bytes = QByteArray(kHeader, 'h');
+    c.bytes.replace(0, 9, "ZBKF TEST");
+    c.bytes.append(QByteArray(kCatalogue + 1, '\0'));
+    for (int i = 0; i < 8; ++i) {
+        const Chunk& k = kChunks[i];
+        const int start = int(c.bytes.size());
+        c.chunk[i] = start;
+        uchar* record = reinterpret_cast<uchar*>(c.bytes.data()) + kHeader + 1 + 8 * i;
+        std::memcpy(record, k.id, 4);
+        intToBytes(4, i == 6 ? -1 : start, record + 4);
+        QByteArray chunk(32, char(kChunkFill));
+        for (int s = 0; s < k.slotCount; ++s) {
+            QByteArray slot(32, char(kSlotFill));
+            if (k.voiceSize)
+                intToBytes(4, 32 + 32 * k.slotCount + s * k.voiceSize, reinterpret_cast<uchar*>(slot.data()) + 8);
+            chunk.append(slot);
+        }
+        chunk.append(QByteArray(k.slotCount * k.voiceSize, '\0'));
+        c.bytes.append(chunk);
+    }
+    return c;
+}
+
+// Banks 4 and 5 keep their data in the board list chunk's companion, which the template lacks:
+// their names are written, their data skipped.
+const char kDefinition[] = "fileFormat=ZBKF\n\n"
+                           "[ZBKF_Format]\nDataFile=zntest.bin\nDuplicateFile=zntest.xyz\nFileHeaderSize=16\n"
+                           "ChunkInformationSize=64\n\n"
+                           "[ZBKF_CHUNK_INFO]\nroot=root,ELST,3\nsize=3\n0=NLST,NDAT\n1=DLST,DDAT\n2=BLST,BDAT\n\n"
+                           "[ZBKF_DATA_INFO]\nsize=6\n0=0,0\n1=0,128\n2=0,256\n3=1,0\n4=2,0\n5=2,64\n\n";
+
+class ChunkContainer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = copyOfDataFolder("zbkf");
+        const QString definition = voiceDefinition(data);
+        ASSERT_TRUE(editDefinition(definition, "fileSize=551424\n", QByteArray("fileSize=551424\n") + kDefinition));
+        container = makeTemplate();
+        const QString folder = QFileInfo(definition).absolutePath();
+        writeFile(folder + "/zntest.bin", container.bytes);
+        writeFile(folder + "/zntest.xyz", "companion");
+        files = testsupport::freshFolder("zbkf-files");
+    }
+
+    QString data;
+    QString files;
+    Container container;
+};
+
+TEST_F(ChunkContainer, SavedContainerOpensWithItsNamesAndVoices)
+{
+    ShippedEditor a(data);
+    ASSERT_NE(a.voices(), nullptr);
+    a.memory.setVoiceName(0, 7, "Bass");
+    a.memory.setVoiceName(3, 1, "Kit");
+    a.memory.setVoiceName(1, 2, "Pad");
+    const QString path = files + "/Bank.A.vcx";
+    CLibraryFile file(a.voices(), path);
+    EXPECT_EQ(file.dataSize(), container.bytes.size());
+    ASSERT_TRUE(file.save());
+    const QByteArray saved = readFile(path);
+    ASSERT_EQ(saved.size(), container.bytes.size());
+    EXPECT_EQ(saved.left(kHeader + kCatalogue), container.bytes.left(kHeader + kCatalogue));
+    EXPECT_EQ(readFile(files + "/Bank.xyz"), "companion") << "the companion under the base name";
+
+    const int names = container.chunk[1] + 32;
+    EXPECT_EQ(saved.mid(names + 32 * 7, 16), QByteArray("Bass      ") + QByteArray(6, '\0'));
+    EXPECT_EQ(saved.mid(names + 32 * 7 + 16, 16), QByteArray(16, char(kSlotFill))) << "past byte 15: the template's";
+    EXPECT_EQ(saved.mid(names + 32 * (128 + 2), 4), "Pad ");
+    const int entries = container.chunk[0] + 32;
+    EXPECT_EQ(saved.mid(entries, 32), QByteArray(32, char(kSlotFill))) << "slot 0 keeps the template's bytes";
+    EXPECT_EQ(saved.mid(entries + 32 * 8 + 16, 16), QByteArray("Bass      ") + QByteArray(6, '\0'));
+    EXPECT_EQ(saved.mid(entries + 32 * (1 + 384 + 1) + 16, 3), "Kit");
+    const int normalData = container.chunk[2] + 32 + 32 * 384;
+    EXPECT_EQ(saved.mid(normalData + 952 * 7, 952), a.storedVoice(0, 7));
+
+    ShippedEditor b(data);
+    ASSERT_TRUE(CLibraryFile(b.voices(), path).open());
+    for (const auto& [bank, voice] : {std::pair{0, 7}, {1, 2}, {2, 127}, {3, 1}})
+        EXPECT_EQ(b.storedVoice(bank, voice), a.storedVoice(bank, voice)) << bank << "/" << voice;
+    EXPECT_EQ(b.voiceName(3, 1), "Kit");
+
+    CLibraryFile import(b.voices(), path);
+    ASSERT_TRUE(import.openImport());
+    EXPECT_EQ(import.voiceName(0, 7), "Bass");
+    EXPECT_EQ(import.voiceCount(3), 32);
+    int list = -1;
+    EXPECT_NE(import.getVoiceData(3, 1, &list), nullptr);
+    EXPECT_EQ(list, 1);
+    EXPECT_EQ(import.getVoiceData(4, 0, &list), nullptr) << "no data chunk for the board banks";
+    ASSERT_TRUE(import.importVoice(0, 7, 1, 9, false));
+    EXPECT_EQ(b.voiceName(1, 9), "Bass");
+}
+
+TEST_F(ChunkContainer, AnAbsentChunkHidesALaterRecordOfTheSameId)
+{
+    ShippedEditor e(data);
+    CLibFileZBKF reader(e.voices());
+    ASSERT_TRUE(reader.usable());
+    const uchar* image = reinterpret_cast<const uchar*>(container.bytes.constData());
+    EXPECT_EQ(reader.findChunk(image, "GONE"), -1);
+    EXPECT_EQ(reader.findChunk(image, "NONE"), -1);
+    EXPECT_EQ(reader.findChunk(image, "NLST"), container.chunk[1] + 32);
+}
+
+TEST_F(ChunkContainer, AChangedCatalogueOrADataOffsetOutsideIsRefusedWithoutAChange)
+{
+    ShippedEditor a(data);
+    a.memory.setVoiceName(0, 7, "Bass");
+    const QString path = files + "/bank.vcx";
+    ASSERT_TRUE(CLibraryFile(a.voices(), path).save());
+    const QByteArray good = readFile(path);
+    QByteArray catalogue = good;
+    catalogue[kHeader + 1 + 8 + 5] = char(catalogue[kHeader + 1 + 8 + 5] + 1);
+    QByteArray offset = good;
+    intToBytes(4, 0x7FFFFF00, reinterpret_cast<uchar*>(offset.data()) + container.chunk[2] + 32 + 32 * 5 + 8);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{"catalogue", catalogue}, Case{"data offset", offset}, Case{"short", good.left(100)},
+                          Case{"flat voice library size", QByteArray(522624, 3)}}) {
+        writeFile(path, c.bytes);
+        ShippedEditor b(data);
+        b.memory.setVoiceName(0, 7, "Keep");
+        const QByteArray before = b.snapshot();
+        CLibraryFile file(b.voices(), path);
+        EXPECT_FALSE(file.open()) << c.what;
+        EXPECT_FALSE(file.openImport()) << c.what;
+        EXPECT_EQ(b.snapshot(), before) << c.what;
+    }
+}
+
+} // namespace

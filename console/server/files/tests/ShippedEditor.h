@@ -8,31 +8,16 @@
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
-#include "model/IMemAPIServer.h"
 #include "model/IVoiceMemory.h"
 #include "PlainPortObject.h"
 #include "testsupport/TestFolders.h"
+#include "DataSetCopy.h"
+#include "FileServer.h"
 
 #include <QByteArray>
 #include <QDataStream>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 
 #include <memory>
-
-class FileServer : public IMemAPIServer, public INotificationTask {
-public:
-    void alert() override {}
-    INotificationTask* MAPI_notificationTask() override { return this; }
-    void MAPI_lock() override {}
-    void MAPI_unlock() override {}
-    std::unique_ptr<ILibraryFile> createLibraryFile(CPrmCtrl* map, const QString& name) override
-    {
-        return std::make_unique<CLibraryFile>(map, name);
-    }
-};
 
 struct ShippedEditor {
     FileServer server;
@@ -75,45 +60,10 @@ struct ShippedEditor {
     }
 };
 
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
-
-// The shipped data set copied into a folder of its own, for tests that change a definition.
+// The shipped data set copied into a fresh folder of the test's, for tests that change a definition.
 inline QString copyOfDataFolder(const QString& name)
 {
-    const QString from = CDataFolder::moduleFolder();
     const QString to = testsupport::freshFolder(name);
-    QDirIterator files(from + "/TZEDITOR", QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
+    copyDataSet(to);
     return to;
-}
-
-inline QString voiceDefinition(const QString& dataFolder)
-{
-    return dataFolder + "/TZEDITOR/CALYX-VELAZN/CALYX-VELAZN(Voice)/VECALYX-VELAZN.tpm";
-}
-
-// Replaces `from` by `to` in a definition file of a copied data set.
-inline bool editDefinition(const QString& path, const QByteArray& from, const QByteArray& to)
-{
-    QByteArray text = readFile(path);
-    if (!text.contains(from))
-        return false;
-    writeFile(path, text.replace(from, to));
-    return true;
 }

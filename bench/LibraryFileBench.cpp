@@ -11,6 +11,7 @@
 #include "files/CVCWToVCXConverter.h"
 #include "model/CDataFolder.h"
 #include "model/CMapReaderFactory.h"
+#include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
 #include "utilities/ScriptedPrompt.h"
 
@@ -57,6 +58,18 @@ void BM_DocumentOpen(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * QFile(e.path).size());
 }
 BENCHMARK(BM_DocumentOpen)->Unit(benchmark::kMillisecond);
+
+// The document's read alone, without the memory's refresh after a load (edit buffer, linked
+// parameters, control surface).
+void BM_DocumentFileOpen(benchmark::State& state)
+{
+    Editor& e = editor();
+    e.memory.fileSave(e.path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CLibraryFile(e.memory.multiMap(), e.path).open());
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(e.path).size());
+}
+BENCHMARK(BM_DocumentFileOpen)->Unit(benchmark::kMillisecond);
 
 void BM_QFileWriteDocumentBytes(benchmark::State& state)
 {

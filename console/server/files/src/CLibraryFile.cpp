@@ -30,9 +30,12 @@ uchar* bytes(QByteArray& data)
     return reinterpret_cast<uchar*>(data.data());
 }
 
-// The file's first `size` bytes; a shorter file leaves the rest zero.
+// The file's first `size` bytes (a view into the file while it lasts); a shorter file leaves the
+// rest zero.
 QByteArray sized(const QByteArray& file, int size)
 {
+    if (file.size() >= size)
+        return QByteArray::fromRawData(file.constData(), size);
     QByteArray image(size, '\0');
     std::memcpy(image.data(), file.constData(), size_t(std::min<qsizetype>(file.size(), size)));
     return image;
@@ -135,9 +138,9 @@ bool CLibraryFile::readTrailer(const QByteArray& file, QByteArray* trailer) cons
 
 bool CLibraryFile::wholeImage(const QByteArray& file) const
 {
-    // A flat file shorter than its image reads as if zero-filled; a container's slots and data
-    // must all be there.
-    return !m_container || file.size() == dataSize();
+    // A file cut short is damaged, not a library of zero voices; a container is its template's
+    // size exactly.
+    return m_container ? file.size() == dataSize() : file.size() >= dataSize();
 }
 
 bool CLibraryFile::headerAt(const QByteArray& image, const QByteArray& header) const
@@ -189,10 +192,8 @@ QByteArray CLibraryFile::buildImage() const
     std::memcpy(image.data() + m_settings.voiceHeaderOffset, m_settings.voiceHeader.constData(),
                 size_t(m_settings.voiceHeader.size()));
     writeDirectory(bytes(image));
-    for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
-        for (int v = 0; v < m_settings.voiceData[i].count; ++v)
-            exportVoice(bytes(image), int(i), v);
-    }
+    for (size_t i = 0; i < m_settings.voiceData.size(); ++i)
+        exportBank(bytes(image), int(i));
     return image;
 }
 
@@ -222,54 +223,76 @@ void CLibraryFile::writeDirectory(uchar* image) const
     }
 }
 
-void CLibraryFile::exportVoice(uchar* image, int entry, int voice) const
+std::vector<CLibraryFile::RecordStep> CLibraryFile::recordPlan(int entry, int bank, bool* whole) const
 {
-    IVoiceMemory* voices = m_map->voiceMemory();
+    // Every voice of a bank has the same layout: the positions found for voice 0 serve them all.
+    std::vector<RecordStep> plan;
     const VOICEDATA_DATA& e = m_settings.voiceData[size_t(entry)];
+    IVoiceMemory* voices = m_map ? m_map->voiceMemory() : nullptr;
     int voiceSize = 0;
-    const uchar* stored = voices ? voices->getVoiceData(short(entry), short(voice), &voiceSize) : nullptr;
-    if (!stored)
-        return;
-    qint64 p = recordOffset(entry, voice);
-    const qint64 end = p + e.recordSize;
-    voicelayout::forEachBlock(m_map->blocks(), m_lists, e.addressList,
-                              [&](const LIBTMBDATA_ADRS& adrs, const BLK& blk, const BLKPRM& prm) {
+    const uchar* first = voices ? voices->getVoiceData(short(bank), 0, &voiceSize) : nullptr;
+    qint64 p = 0;
+    *whole = first && voicelayout::forEachBlock(m_map->blocks(), m_lists, e.addressList,
+                                                [&](const LIBTMBDATA_ADRS& adrs, const BLK& blk, const BLKPRM& prm) {
         p += prm.offset;
-        uchar* from = nullptr;
+        // A layout longer than its record stops at the record's end.
+        if (p + blk.size > e.recordSize)
+            return false;
+        uchar* at = nullptr;
         uchar paramSize = 0;
         short elementSize = 0;
-        if (voices->findVoiceParam(short(entry), short(voice), address(adrs), &from, &paramSize, &elementSize, 0,
+        if (voices->findVoiceParam(short(bank), 0, address(adrs), &at, &paramSize, &elementSize, 0,
                                    int(adrs.adrs.size()))) {
-            const qint64 count = std::min({qint64(blk.size), end - p, qint64(stored + voiceSize - from)});
-            if (count > 0)
-                std::memcpy(image + p, from, size_t(count));
+            const qint64 position = at - first;
+            plan.push_back({p, position, std::min({qint64(std::max<short>(elementSize, 0)), qint64(blk.size),
+                                                   voiceSize - position})});
         }
         p += blk.size;
-        return p < end;
+        return true;
     });
+    if (!first)
+        plan.clear();
+    return plan;
+}
+
+void CLibraryFile::exportBank(uchar* image, int entry) const
+{
+    bool whole = false;
+    const std::vector<RecordStep> plan = recordPlan(entry, entry, &whole);
+    IVoiceMemory* voices = m_map->voiceMemory();
+    for (int v = 0; v < m_settings.voiceData[size_t(entry)].count; ++v) {
+        int voiceSize = 0;
+        const uchar* stored = voices ? voices->getVoiceData(short(entry), short(v), &voiceSize) : nullptr;
+        if (!stored)
+            return;
+        uchar* record = image + recordOffset(entry, v);
+        for (const RecordStep& step : plan)
+            std::memcpy(record + step.record, stored + step.voice, size_t(step.count));
+    }
 }
 
 bool CLibraryFile::importRecord(const uchar* image, int fileBank, int fileVoice, int bank, int voice)
 {
-    if (fileBank < 0 || size_t(fileBank) >= m_settings.voiceData.size())
+    if (fileBank < 0 || size_t(fileBank) >= m_settings.voiceData.size()
+        || fileVoice < 0 || fileVoice >= m_settings.voiceData[size_t(fileBank)].count)
         return false;
-    const VOICEDATA_DATA& e = m_settings.voiceData[size_t(fileBank)];
+    bool whole = false;
+    const std::vector<RecordStep> plan = recordPlan(fileBank, bank, &whole);
+    return importRecord(image, plan, fileBank, fileVoice, bank, voice) && whole;
+}
+
+bool CLibraryFile::importRecord(const uchar* image, const std::vector<RecordStep>& plan, int fileBank, int fileVoice,
+                                int bank, int voice)
+{
+    int voiceSize = 0;
     IVoiceMemory* voices = m_map ? m_map->voiceMemory() : nullptr;
-    if (fileVoice < 0 || fileVoice >= e.count || !voices)
+    uchar* stored = voices ? voices->getVoiceData(short(bank), short(voice), &voiceSize) : nullptr;
+    if (!stored)
         return false;
-    qint64 p = recordOffset(fileBank, fileVoice);
-    const qint64 end = p + e.recordSize;
-    return voicelayout::forEachBlock(m_map->blocks(), m_lists, e.addressList,
-                                     [&](const LIBTMBDATA_ADRS& adrs, const BLK& blk, const BLKPRM& prm) {
-        p += prm.offset;
-        // A layout longer than its record stops at the record's end.
-        if (p + blk.size > end)
-            return false;
-        int changed = 0;
-        voices->storeVoiceParam(short(bank), short(voice), address(adrs), image + p, blk.size, &changed);
-        p += blk.size;
-        return true;
-    });
+    const uchar* record = image + recordOffset(fileBank, fileVoice);
+    for (const RecordStep& step : plan)
+        std::memcpy(stored + step.voice, record + step.record, size_t(step.count));
+    return true;
 }
 
 void CLibraryFile::importAll(const QByteArray& image)
@@ -283,8 +306,10 @@ void CLibraryFile::importAll(const QByteArray& image)
     for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
         if (i == 2 && code != 4 && code != -1)
             continue;
+        bool whole = false;
+        const std::vector<RecordStep> plan = recordPlan(int(i), int(i), &whole);
         for (int v = 0; v < m_settings.voiceData[i].count; ++v)
-            importRecord(bytes(image), int(i), v, int(i), v);
+            importRecord(bytes(image), plan, int(i), v, int(i), v);
     }
 }
 
@@ -389,17 +414,17 @@ bool CLibraryFile::openImport()
     QByteArray file;
     if (!usable() || !filebytes::readWhole(m_fileName, kMaxFileSize, &file))
         return false;
-    QByteArray image = sized(file, dataSize());
+    const QByteArray image = sized(file, dataSize());
     if (wholeImage(file) && accepts(image)) {
-        m_image = image;
+        m_image = file.left(dataSize());
         return true;
     }
     if (m_container)
         return false;
-    image.fill('\0');
-    if (!CCalyxFileConverter::convertWithAny(bytes(file), int(file.size()), bytes(image), int(image.size()), nullptr))
+    QByteArray converted(dataSize(), '\0');
+    if (!CCalyxFileConverter::convertWithAny(bytes(file), int(file.size()), bytes(converted), int(converted.size()), nullptr))
         return false;
-    m_image = image;
+    m_image = converted;
     return true;
 }
 

@@ -304,6 +304,12 @@ TEST(LibraryFile, AnExtraHeaderIsAcceptedWherever)
 
     bytes.replace(0, 21, "VELA ZN VOICE Ver0.80");
     EXPECT_FALSE(file.load(bytes.constData()));
+
+    // A voice library cut short keeps every voice of the memory.
+    writeFile(path, readFile(path).left(300000));
+    const QByteArray before = b.snapshot();
+    EXPECT_FALSE(CLibraryFile(b.voices(), path).open());
+    EXPECT_EQ(b.snapshot(), before);
 }
 
 TEST(LibraryFile, ADefinitionThatDoesNotFitItsImageIsRefused)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class CBlkAdrs;
 class CLibFileZBKF;
@@ -72,8 +73,20 @@ private:
     bool wholeImage(const QByteArray& file) const;
     bool headerAt(const QByteArray& image, const QByteArray& header) const;
 
+    // One block of a voice-data entry's record: where it lies in the record and in a stored voice.
+    struct RecordStep {
+        qint64 record;
+        qint64 voice;
+        qint64 count;
+    };
+    // The blocks of the entry's records and where they lie in a voice of the memory's bank; whole is
+    // false when the layout stopped early (an address the block model lacks, or a layout longer
+    // than the record).
+    std::vector<RecordStep> recordPlan(int entry, int bank, bool* whole) const;
+    bool importRecord(const uchar* image, const std::vector<RecordStep>& plan, int fileBank, int fileVoice, int bank,
+                      int voice);
     void writeDirectory(uchar* image) const;
-    void exportVoice(uchar* image, int bank, int voice) const;
+    void exportBank(uchar* image, int entry) const;
     // The record of a voice of voice-data entry `entry` inside the image, with its size.
     qint64 recordOffset(int entry, int voice) const;
     // The first directory record of the entry whose bank is `bank`; -1 when there is none.

@@ -6,8 +6,9 @@
 #include "DialogsIEditorExtensions.h"
 #include "FileIEditorExtensions.h"
 #include "addons/AddOnFactory.h"
-#include "addons/AddOnIds.h"
+#include "addons/InvokeAction.h"
 #include "forms/AboutDialog.h"
+#include "toolbar/ToolbarIEditorExtensions.h"
 #include "interfaces/IClientServices.h"
 #include "interfaces/IMemAPI.h"
 #include "interfaces/SettingsKeys.h"
@@ -15,10 +16,10 @@
 #include "widgets/CDial.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QSettings>
 #include <QTimer>
-#include <QUuid>
 
 namespace {
 
@@ -96,6 +97,8 @@ QWidget* DialogsAddOn::CreateExtension(int actionId, HRESULT* result)
         return nullptr;
     case kDlgAbout:
         return new DialogsIEditorExtensions<AboutDialog>(this, services_, parent, "About box");
+    case kDlgToolbar:
+        return createToolbar(parent);
     case kDlgFileNew:
     case kDlgFileOpen:
     case kDlgImportVoice:
@@ -116,6 +119,20 @@ QWidget* DialogsAddOn::CreateExtension(int actionId, HRESULT* result)
     }
 }
 
+QWidget* DialogsAddOn::createToolbar(QWidget* mainWindow)
+{
+    if (toolbar_)
+        return nullptr;
+    auto* toolbar = new ToolbarIEditorExtensions(this, services_, qobject_cast<QMainWindow*>(mainWindow));
+    toolbar_ = toolbar;
+    if (memAPI_) {
+        memAPI_->MAPI_signalSlot("2currentFileNameChanged(const QString&)", toolbar, "1SetDisplayString(const QString&)", true);
+        memAPI_->MAPI_signalSlot("2onDirty(bool)", toolbar, "1OnDirty(bool)", true);
+        memAPI_->MAPI_signalSlot("2enterCompareMode(bool)", toolbar, "1OnEnterCompareMode(bool)", true);
+    }
+    return toolbar;
+}
+
 IEditorExtensions* DialogsAddOn::GetExtensions(QWidget* widget, HRESULT* result)
 {
     if (result)
@@ -125,11 +142,7 @@ IEditorExtensions* DialogsAddOn::GetExtensions(QWidget* widget, HRESULT* result)
 
 void DialogsAddOn::invoke(int action)
 {
-    if (!services_)
-        return;
-    QUuid identity = toQUuid(kDialogsAddOnId);
-    QWidget* result = nullptr;
-    services_->Invoke(&identity, action, &result, nullptr, true);
+    invokeAction(services_, kDialogsAddOnId, action);
 }
 
 QWidget* DialogsAddOn::mainWindow() const

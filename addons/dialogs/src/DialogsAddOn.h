@@ -34,6 +34,8 @@ private:
     // The editor's main window, the parent of everything the add-on creates (null before the
     // workspace exists).
     QWidget* mainWindow() const;
+    // The one toolbar, following the core's document name and compare mode; null when it exists.
+    QWidget* createToolbar(QWidget* mainWindow);
 
     IClientServices* services_ = nullptr;
     QPointer<QWidget> toolbar_;

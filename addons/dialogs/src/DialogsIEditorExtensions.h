@@ -4,11 +4,8 @@
 // execute() and whose hooks answer the editor's memory API and open the Setup dialog.
 
 #include "DialogsActions.h"
-#include "addons/AddOnIds.h"
+#include "addons/InvokeAction.h"
 #include "addons/TEditorExtensions.h"
-#include "interfaces/IClientServices.h"
-
-#include <QUuid>
 
 template <class T>
 class DialogsIEditorExtensions : public T, public TEditorExtensions {
@@ -25,14 +22,7 @@ public:
 
     IMemAPI* memapi() const override { return memAPI(); }
 
-    void setupDialog() override
-    {
-        if (!services_)
-            return;
-        QUuid identity = toQUuid(kDialogsAddOnId);
-        QWidget* result = nullptr;
-        services_->Invoke(&identity, kDlgSetup, &result, nullptr, true);
-    }
+    void setupDialog() override { invokeAction(services_, kDialogsAddOnId, kDlgSetup); }
 
     HRESULT Execute() override
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The core's published object for tests of the add-ons: the voice-data interface with a document
-// name and modified flag that the test sets, and the facade's document slots, which record what
-// reaches them. Every other operation answers nothing.
+// name and modified flag that the test sets, the facade's document signals, which the test emits,
+// and its document slots, which record what reaches them. Every other operation answers nothing.
 
 #include "interfaces/ICalyxVoiceData.h"
 
@@ -16,6 +16,11 @@ public:
     bool docDirty = false;
     // "new", "open <name>", "import <name>" and "save <name>" as the slots are called.
     QStringList documentCalls;
+
+signals:
+    void currentFileNameChanged(const QString& name);
+    void onDirty(bool dirty);
+    void enterCompareMode(bool on);
 
 public slots:
     void fileNew() { documentCalls.append(QStringLiteral("new")); }

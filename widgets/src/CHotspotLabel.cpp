@@ -28,6 +28,13 @@ void CHotspotLabel::mouseReleaseEvent(QMouseEvent* event)
         emit hotspotClicked();
 }
 
+void CHotspotLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first click of the pair has signalled already; the second press starts nothing.
+    m_pressedInside = false;
+    event->accept();
+}
+
 void CHotspotLabel::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

@@ -46,6 +46,13 @@ void click(QWidget* widget, QPoint at)
     release(widget, at);
 }
 
+void doubleClick(QWidget* widget, QPoint at)
+{
+    click(widget, at);
+    sendMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, {});
+    release(widget, at);
+}
+
 void wheelDelta(QWidget* widget, int angleDelta)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);

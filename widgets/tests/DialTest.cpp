@@ -2,7 +2,6 @@
 
 #include "widgets/CDial.h"
 
-#include <QTest>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -55,7 +54,7 @@ TEST(CDial, KeysWheelAndDragsTurnTheKnobWithinItsRange)
         {"Page Up near the top stops at the maximum", false, [](CDial& d) { d.setValue(125); key(&d, Qt::Key_PageUp); }, 127},
         {"Return does nothing", false, [](CDial& d) { key(&d, Qt::Key_Return); }, 64},
         {"a click does nothing", false, [](CDial& d) { click(&d, {30, 10}); }, 64},
-        {"a double click does nothing", false, [](CDial& d) { QTest::mouseDClick(&d, Qt::LeftButton, {}, {30, 10}); }, 64},
+        {"a double click does nothing", false, [](CDial& d) { doubleClick(&d, {30, 10}); }, 64},
         {"wheel up one notch", false, [](CDial& d) { wheel(&d, 1); }, 65},
         {"wheel down two notches", false, [](CDial& d) { wheel(&d, -2); }, 62},
         {"two half notches make one step", false, [](CDial& d) { wheelDelta(&d, 60); wheelDelta(&d, 60); }, 65},

@@ -18,6 +18,7 @@ TEST(CHotspotLabel, ClicksInsideTheHotSpotEmitAndOthersDoNot)
         QPoint releaseAt;
         int key;
         int clicks;
+        bool doubleClick = false;
     };
     const Case cases[] = {
         {"inside", {10, 0, 20, 11}, {15, 5}, {15, 5}, 0, 1},
@@ -30,6 +31,7 @@ TEST(CHotspotLabel, ClicksInsideTheHotSpotEmitAndOthersDoNot)
         {"Return on the focused label", {10, 0, 20, 11}, {}, {}, Qt::Key_Return, 1},
         {"Space", {10, 0, 20, 11}, {}, {}, Qt::Key_Space, 1},
         {"another key", {10, 0, 20, 11}, {}, {}, Qt::Key_A, 0},
+        {"a double click inside counts once", {10, 0, 20, 11}, {15, 5}, {15, 5}, 0, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -39,6 +41,8 @@ TEST(CHotspotLabel, ClicksInsideTheHotSpotEmitAndOthersDoNot)
         QSignalSpy clicks(&label, &CHotspotLabel::hotspotClicked);
         if (c.key) {
             key(&label, c.key);
+        } else if (c.doubleClick) {
+            doubleClick(&label, c.pressAt);
         } else {
             press(&label, c.pressAt);
             release(&label, c.releaseAt);

@@ -1,7 +1,8 @@
 #pragma once
 // A text display with a clickable area: a press and release of the left button inside the hot
-// spot, or Space, Return or Enter while it has the focus, emit hotspotClicked(). Without a hot
-// spot the whole label is the hot spot.
+// spot, or Space, Return or Enter while it has the focus, emit hotspotClicked(). A double click
+// counts as one click, so it does not open what the click opens twice. Without a hot spot the
+// whole label is the hot spot.
 
 #include "widgets/CLabelDisplay.h"
 
@@ -20,6 +21,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -96,8 +96,8 @@ int COnOffButton::currentSubImage() const
 
 void COnOffButton::drawFace(QPainter& painter) const
 {
-    const int index = currentSubImage();
     if (!m_image.isNull()) {
+        const int index = currentSubImage();
         // Looks the strip lacks are made from the off or on picture.
         const bool tint = hasFocus() && index < kOffFocused;
         const bool grey = !isEnabled() && index != kDisabled;
@@ -106,7 +106,7 @@ void COnOffButton::drawFace(QPainter& painter) const
         painter.drawPixmap(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), picture);
         return;
     }
-    const bool on = index == kOn || index == kOnFocused || index == kHeld;
+    const bool on = isChecked() || isDown();
     const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor lamp = on ? QColor(255, 170, 0) : QColor(60, 60, 60);
     if (!isEnabled())

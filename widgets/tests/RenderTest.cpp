@@ -135,6 +135,15 @@ TEST(Rendering, EveryControlDrawsSomething)
     }
 }
 
+TEST(Rendering, PlainSwitchLightsWhenOn)
+{
+    COnOffButton button;
+    button.resize(31, 10);
+    const QImage off = render(button);
+    button.setOn(true);
+    EXPECT_NE(render(button), off);
+}
+
 TEST(Rendering, DisabledControlsAreGrey)
 {
     for (const char* what : {"dial", "dial picture", "button", "button picture", "fader thumb", "text slider", "popup"}) {

@@ -15,6 +15,7 @@
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
+#include "model/IVoiceMemory.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include <QDataStream>
@@ -41,12 +42,31 @@ struct Editor {
         before = snapshot();
     }
 
+    // Every stored voice of both maps (the multi's image among them) and the parts' mute and solo.
     QByteArray snapshot()
     {
         QByteArray bytes;
-        QDataStream stream(&bytes, QIODevice::WriteOnly);
-        stream.setVersion(QDataStream::Qt_3_3);
-        memory->saveViaStream(&stream);
+        for (CPrmCtrl* map : {memory->voiceMap(), memory->multiMap()}) {
+            IVoiceMemory* voices = map->voiceMemory();
+            for (int bank = 0; bank < voices->bankCount(); ++bank) {
+                for (int voice = 0; voice < voices->bankVoiceCount(bank); ++voice) {
+                    int size = 0;
+                    if (const unsigned char* data = voices->getVoiceData(short(bank), short(voice), &size))
+                        bytes.append(reinterpret_cast<const char*>(data), size);
+                }
+            }
+        }
+        for (int part = 0; part < CLibraryFile::kParts; ++part)
+            bytes.append(char(memory->multiMap()->isPartMuted(part) | memory->multiMap()->isPartSoloed(part) << 1));
+        return bytes;
+    }
+
+    QByteArray stream()
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        memory->saveViaStream(&out);
         return bytes;
     }
 
@@ -90,7 +110,7 @@ struct Fixture {
                  flat.saved(flat.memory->multiMap(), "song.prx"),
                  flat.saved(flat.memory->voiceMap(), "bank.vcx"),
                  container->saved(container->memory->voiceMap(), "bank.vcx"),
-                 flat.snapshot(),
+                 flat.stream(),
                  patterned(524750, QByteArray()),
                  patterned(522624, QByteArray()),
                  patterned(284544, vcu),

@@ -125,7 +125,9 @@ HRESULT CompIMPInitialise::Initialise(IUnknown* host, IUnknown* eventSink, void*
     if (!m_server) {
         void* server = nullptr;
         result = m_coreFactory ? m_coreFactory->QueryInterface(IID_IMemAPI, &server) : E_UNEXPECTED;
-        if (SUCCEEDED(result) && server) {
+        if (SUCCEEDED(result) && !server)
+            result = E_UNEXPECTED;
+        if (SUCCEEDED(result)) {
             m_server = static_cast<IMemAPI*>(server);
             m_eventFilter->setServer(m_server);
             createPorts();

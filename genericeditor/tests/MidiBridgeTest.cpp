@@ -319,6 +319,20 @@ TEST_F(EventFilterTest, NothingIsTakenWithoutServerMidiClassOrWhileDisabled)
     EXPECT_EQ(left.data.sysex, nullptr);
 }
 
+TEST_F(EventFilterTest, EveryEventQueuedWhileThePusherDrainsIsDelivered)
+{
+    attach({makePort(0, kDevice, kDevice)});
+    constexpr int kCalls = 300;
+    constexpr int kPerCall = 3;
+    for (int call = 0; call < kCalls; ++call) {
+        for (int i = 0; i < kPerCall; ++i)
+            source.addSysEx(1, QByteArray::fromHex("7d01f7"));
+        filterAll();
+    }
+    EXPECT_TRUE(server.waitForReceived(kCalls * kPerCall));
+    EXPECT_EQ(server.received.size(), std::size_t(kCalls * kPerCall));
+}
+
 TEST_F(EventFilterTest, FilterInfoAndEventClasses)
 {
     int a = 0, b = 0, c = 0;

@@ -236,6 +236,64 @@ TEST(ShippedMemory, TheCurrentVoiceLandsInTheMultiMapsEditBufferOfItsKind)
     EXPECT_EQ(name, "Big Kit");
 }
 
+namespace {
+
+// Points the user's data folder somewhere else for one test.
+class UserDataFolder {
+public:
+    explicit UserDataFolder(const QString& path) : m_old(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", QFile::encodeName(path)); }
+    ~UserDataFolder() { qputenv("XDG_DATA_HOME", m_old); }
+    UserDataFolder(const UserDataFolder&) = delete;
+    UserDataFolder& operator=(const UserDataFolder&) = delete;
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace
+
+TEST(ShippedMemory, PresetsAreSavedForTheUserAndTheInstalledFileIsTheFallback)
+{
+    const QString user = testsupport::freshFolder("user-data");
+    const UserDataFolder data(user);
+    const QString folder = copyOfDataFolder("presets-fallback");
+    QString installed;
+    {
+        Memory m(folder);
+        ASSERT_NE(m.memory.voiceMap(), nullptr);
+        EXPECT_FALSE(m.memory.voiceMap()->presetVoicesStored()) << "neither file exists";
+        installed = m.memory.voiceMap()->installedPresetsPath();
+        ASSERT_TRUE(m.memory.voiceMap()->savePresets(installed));
+    }
+    const QByteArray before = [&] {
+        QFile file(installed);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+
+    Memory m(folder);
+    CPrmCtrl* voices = m.memory.voiceMap();
+    ASSERT_NE(voices, nullptr);
+    EXPECT_TRUE(voices->presetVoicesStored()) << "the installed file is read when the user has none";
+    EXPECT_EQ(voices->presetsPath(), user + "/TZEDITOR/CALYX-VELAZN/CALYX-VELAPRESETS");
+    ASSERT_TRUE(voices->savePresets());
+    EXPECT_TRUE(QFileInfo::exists(voices->presetsPath()));
+    QFile file(installed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "the installation is not written";
+
+    // A user data folder that cannot be made: the save fails and says where and why.
+    QFile blocker(user + "/blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const UserDataFolder unusable(user + "/blocked");
+    NS_Utilities::ScriptedPrompt prompt;
+    EXPECT_FALSE(voices->savePresets());
+    ASSERT_EQ(prompt.shown().size(), 1);
+    EXPECT_TRUE(prompt.shown()[0].message.text.startsWith("The preset voices could not be saved.\n" + voices->presetsPath() + ": "))
+        << prompt.shown()[0].message.text.toStdString();
+}
+
 TEST(ShippedMemory, ThePresetVoicesArriveBankByBankAndAreStored)
 {
     // Voices as a device would send them: the data of user voices under the preset banks'
@@ -260,6 +318,7 @@ TEST(ShippedMemory, ThePresetVoicesArriveBankByBankAndAreStored)
         return out;
     };
 
+    const UserDataFolder data(testsupport::freshFolder("shipped-presets-user"));
     Memory receiver(copyOfDataFolder("shipped-presets"));
     CPrmCtrl* voices = receiver.memory.voiceMap();
     ASSERT_NE(voices, nullptr);

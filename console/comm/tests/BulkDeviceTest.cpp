@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -159,7 +161,7 @@ TEST_F(BulkWithDevice, TheEditBufferAndAStoredVoiceGoToTheDevicesEditBuffer)
 
 TEST(BulkWithDeviceFolder, PresetVoicesAreReceivedAndSaved)
 {
-    // A copy of the data folder, as the presets file is written beside the definitions.
+    // A copy of the data folder, which the received presets must leave untouched.
     const QString folder = testsupport::freshFolder("bulk-presets");
     const QString source = CDataFolder::moduleFolder();
     QDirIterator files(source + "/TZEDITOR", QDir::Files, QDirIterator::Subdirectories);
@@ -201,5 +203,7 @@ TEST(BulkWithDeviceFolder, PresetVoicesAreReceivedAndSaved)
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stored), size), expected);
     }
     EXPECT_GT(QFileInfo(memory.voiceMap()->presetsPath()).size(), 0);
-    EXPECT_TRUE(memory.voiceMap()->presetsPath().startsWith(folder));
+    // In the user's data folder, not in the installation.
+    EXPECT_TRUE(memory.voiceMap()->presetsPath().startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+    EXPECT_FALSE(QFileInfo::exists(memory.voiceMap()->installedPresetsPath()));
 }

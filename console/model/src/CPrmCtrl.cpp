@@ -1,8 +1,8 @@
 #include "model/CPrmCtrl.h"
 
-#include "model/CIniFileData.h"
-
 #include "model/CDataFolder.h"
+#include "model/CIniFileData.h"
+#include "model/ErrorBox.h"
 #include "model/IBulkEngine.h"
 #include "model/IMapReaderFactory.h"
 #include "model/IPlugInBoards.h"
@@ -10,6 +10,9 @@
 #include "model/IVoiceMemory.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -211,24 +214,39 @@ void CPrmCtrl::notifyRemote(const PRM_CHANGE& change)
 
 QString CPrmCtrl::presetsPath() const
 {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" + kMultiFolder + "/"
+           + kPresetsFile;
+}
+
+QString CPrmCtrl::installedPresetsPath() const
+{
     return CDataFolder::resolve(m_moduleFolder + "/" + kMultiFolder + "/" + kPresetsFile);
 }
 
-void CPrmCtrl::savePresets()
+bool CPrmCtrl::savePresets()
 {
-    savePresets(presetsPath());
+    const QString path = presetsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return savePresets(path);
 }
 
-void CPrmCtrl::savePresets(const QString& path)
+bool CPrmCtrl::savePresets(const QString& path)
 {
     // The host is told the presets are stored; a failed write must not claim it.
-    if (m_voices && m_voices->writePresets(path))
-        m_presetsStored = true;
+    QString problem = QStringLiteral("there is no voice memory");
+    if (!m_voices || !m_voices->writePresets(path, &problem)) {
+        showErrorBox(QStringLiteral("The preset voices could not be saved.\n") + path + QStringLiteral(": ") + problem);
+        return false;
+    }
+    m_presetsStored = true;
+    return true;
 }
 
 int CPrmCtrl::loadPresets()
 {
-    return loadPresets(presetsPath());
+    // The read replaces nothing unless the whole file is right, so a damaged file of the user's
+    // leaves the installed one to try.
+    return loadPresets(presetsPath()) || loadPresets(installedPresetsPath()) ? 1 : 0;
 }
 
 int CPrmCtrl::loadPresets(const QString& path)

@@ -4,6 +4,7 @@
 #include "model/CDataFolder.h"
 #include "model/CPrmCtrl.h"
 #include "model/CVoiceBanks.h"
+#include "model/ErrorBox.h"
 #include "model/IBulkEngine.h"
 #include "model/IHostProperties.h"
 #include "model/ILibraryFile.h"
@@ -15,10 +16,7 @@
 #include "PartAddresses.h"
 
 #include "com/Stream.h"
-#include "utilities/NS_Utilities.h"
-#include "utilities/Prompt.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QObject>
 
@@ -52,7 +50,6 @@ struct HostAddress {
     unsigned char bytes[3];
 };
 
-const QString kBoxTitle = QStringLiteral("CALYX-VELA ZN Ensemble Editor");
 
 const char* const kRcvProgress = SIGNAL(bulkRcvProgressChanged(int));
 const char* const kRcvError = SIGNAL(bulkRcvErrorOccurred(int));
@@ -99,24 +96,11 @@ CSynthMemory::~CSynthMemory()
     m_voice.reset();
 }
 
-void CSynthMemory::reportFailure(const QString& text)
-{
-    // The maps are made on the host's calling thread; a box belongs to the GUI thread.
-    auto show = [text] {
-        NS_Utilities::showMessage(nullptr, NS_Utilities::PromptIcon::Critical, kBoxTitle, text);
-    };
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || NS_Utilities::mainThreadRunning())
-        show();
-    else
-        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
-}
-
 bool CSynthMemory::createMaps()
 {
     // The box's own text, then the file and the reason on a line of their own.
     const auto failed = [this](const char* text, const CPrmCtrl& map) {
-        reportFailure(QLatin1String(text) + QStringLiteral("\n - Check your TZEditor folder is installed correctly\n")
+        showErrorBox(QLatin1String(text) + QStringLiteral("\n - Check your TZEditor folder is installed correctly\n")
                       + map.loadProblem());
         return false;
     };
@@ -142,10 +126,10 @@ bool CSynthMemory::createMaps()
     const QString partsIni = CDataFolder::resolve(m_dataFolder + "/TZEDITOR/CALYX-VELAZN/parts.ini");
     QString problem;
     if (!m_banks->load(m_voice.get(), partsIni, &problem))
-        reportFailure(QStringLiteral("The voice banks could not be read: the parts show no voice names.\n")
+        showErrorBox(QStringLiteral("The voice banks could not be read: the parts show no voice names.\n")
                       + partsIni + QStringLiteral(": ") + problem);
     if (IPlugInBoards* boards = m_multi->plugInBoards(); boards && !boards->problems().isEmpty())
-        reportFailure(QStringLiteral("A plug-in board file was left out.\n") + boards->problems().join(QLatin1Char('\n')));
+        showErrorBox(QStringLiteral("A plug-in board file was left out.\n") + boards->problems().join(QLatin1Char('\n')));
     if (m_multi->isMultiMap() && m_multi->remote())
         m_multi->remote()->setVoiceBanks(m_banks.get());
 

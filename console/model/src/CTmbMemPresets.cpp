@@ -11,11 +11,16 @@
 // and its bytes; big-endian, no header, no padding. Banks that stand for the edit buffer store
 // no voices and are left out of the file.
 
-bool CTmbMem::writePresets(const QString& path) const
+bool CTmbMem::writePresets(const QString& path, QString* problem) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto fail = [&file, problem] {
+        if (problem)
+            *problem = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_3_3);
     for (int b = 0; b < bankCount(); ++b) {
@@ -29,7 +34,9 @@ bool CTmbMem::writePresets(const QString& path) const
                              static_cast<int>(voice.size()));
         }
     }
-    return out.status() == QDataStream::Ok && file.commit();
+    if (out.status() != QDataStream::Ok || !file.commit())
+        return fail();
+    return true;
 }
 
 int CTmbMem::readPresets(const QString& path)

@@ -193,7 +193,7 @@ public:
     }
     int getEditBufferData(short, QByteArray* out) override { *out = QByteArray(4, '\x11'); return 1; }
     int setEditBufferData(short, const QByteArray* in) override { return in->size() == 4; }
-    bool writePresets(const QString&) const override { return true; }
+    bool writePresets(const QString&, QString* = nullptr) const override { return true; }
     int readPresets(const QString&) override { return 0; }
 
 private:

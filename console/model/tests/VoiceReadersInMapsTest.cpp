@@ -10,6 +10,9 @@
 #include "FakeMemAPIServer.h"
 #include "MapFixture.h"
 
+#include "testsupport/TestFolders.h"
+#include "utilities/ScriptedPrompt.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,8 +122,13 @@ TEST_F(VoiceReadersInMapsTest, ThePresetsFlagIsSetOnlyByAWriteThatSucceeded)
 {
     CPrmCtrl* voices = memory->voiceMap();
     EXPECT_FALSE(voices->presetVoicesStored());
-    voices->savePresets(testsupport::freshFolder("presets-flag") + "/gone/CALYX-VELAPRESETS");
+    NS_Utilities::ScriptedPrompt prompt;
+    const QString gone = testsupport::freshFolder("presets-flag") + "/gone/CALYX-VELAPRESETS";
+    EXPECT_FALSE(voices->savePresets(gone));
     EXPECT_FALSE(voices->presetVoicesStored());
+    ASSERT_EQ(prompt.shown().size(), 1);
+    EXPECT_TRUE(prompt.shown()[0].message.text.startsWith("The preset voices could not be saved.\n" + gone + ": "))
+        << prompt.shown()[0].message.text.toStdString();
     const QString path = testsupport::freshFolder("presets-flag") + "/CALYX-VELAPRESETS";
     voices->savePresets(path);
     EXPECT_TRUE(voices->presetVoicesStored());

@@ -129,12 +129,16 @@ public:
     // -1 with neither.
     int getEditBufferVoice(short* tmpl, short* bank, short* voice) const;
 
-    // Presets (voice map).
-    void savePresets();
-    void savePresets(const QString& path);
+    // Presets (voice map). They are saved in the user's data folder, so that a read-only
+    // installation keeps them too; the file installed beside the definitions is read when the
+    // user has none. A failed save is shown in a box and leaves the presets unstored.
+    bool savePresets();
+    bool savePresets(const QString& path);
     int loadPresets();
     int loadPresets(const QString& path);
+    // The user's file: "TZEDITOR/CALYX-VELAZN/CALYX-VELAPRESETS" below the XDG data folder.
     QString presetsPath() const;
+    QString installedPresetsPath() const;
 
     // Library header items of a stored voice.
     int getLibHeaderData(int tmpl, int bank, int item, int voice, unsigned char* out, int outSize);

@@ -137,7 +137,6 @@ private:
     bool loadStreamImages(const std::function<bool(ILibraryFile&, std::vector<char>&)>& readImage,
                           bool* muteSolo);
     void refreshAfterLoad(bool clearMuteSolo);
-    void reportFailure(const QString& text);
     bool bankSelect(int part, int* msb, int* lsb);
     bool validBank(int bank) const;
 

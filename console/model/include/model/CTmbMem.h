@@ -181,7 +181,7 @@ public:
     // The preset-voice file: per preset bank the bank index, voice size and voice count, then
     // each voice with its length, big-endian. The write replaces the file only when it is
     // complete; the read checks the whole file before it replaces any voice.
-    bool writePresets(const QString& path) const override;
+    bool writePresets(const QString& path, QString* problem = nullptr) const override;
     int readPresets(const QString& path) override;
 
 private:

@@ -49,6 +49,7 @@ public:
     virtual int getEditBufferData(short bank, QByteArray* out) = 0;
     virtual int setEditBufferData(short bank, const QByteArray* in) = 0;
 
-    virtual bool writePresets(const QString& path) const = 0;
+    // False when the file could not be written, with the reason in *problem when given.
+    virtual bool writePresets(const QString& path, QString* problem = nullptr) const = 0;
     virtual int readPresets(const QString& path) = 0;
 };

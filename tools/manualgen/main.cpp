@@ -39,7 +39,6 @@ int main(int argc, char** argv)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10);
     document.setDefaultFont(font);
-    document.setDefaultStyleSheet(QStringLiteral("h1 { color: #006f80; } h2 { color: #006f80; } code { color: #404040; }"));
     document.setMarkdown(QString::fromUtf8(source.readAll()));
     document.print(&pdf);
     return 0;

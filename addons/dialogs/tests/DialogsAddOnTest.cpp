@@ -6,6 +6,8 @@
 #include "widgets/CDial.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeySequence>
@@ -17,6 +19,17 @@
 #include <QTimer>
 
 namespace {
+
+// Takes the documents handed to the desktop instead of opening them.
+class DocumentRecorder : public QObject {
+    Q_OBJECT
+public:
+    DocumentRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~DocumentRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
+};
 
 struct DescriptorCase {
     int id;
@@ -170,6 +183,18 @@ TEST_F(DialogsAddOnFixture, TheAboutBoxShowsTheTitleWithTheVersionAndDeletesItse
     EXPECT_EQ(gone.count(), 1);
 }
 
+TEST_F(DialogsAddOnFixture, TheManualOpensFromBesideTheAddOn)
+{
+    ASSERT_NE(addOn, nullptr);
+    addOn->Initialise(&memAPI, &services);
+    DocumentRecorder desktop;
+    HRESULT result = E_FAIL;
+    EXPECT_EQ(addOn->CreateExtension(1, &result), nullptr);
+    EXPECT_EQ(result, S_OK);
+    const QString manual = QFileInfo(library->fileName()).absoluteDir().filePath(QStringLiteral("Manual.pdf"));
+    EXPECT_EQ(desktop.opened, QStringList(manual));
+}
+
 TEST_F(DialogsAddOnFixture, CloseAsksTheHostToCloseTheMainWindowAndActionsWithoutDialogGiveNothing)
 {
     ASSERT_NE(addOn, nullptr);
@@ -184,3 +209,5 @@ TEST_F(DialogsAddOnFixture, CloseAsksTheHostToCloseTheMainWindowAndActionsWithou
 }
 
 } // namespace
+
+#include "DialogsAddOnTest.moc"

@@ -13,6 +13,8 @@ struct MAPI_AddressEntry {
     std::int16_t lo;
     std::int16_t first;
     std::int16_t count;
+
+    bool operator==(const MAPI_AddressEntry&) const = default;
 };
 static_assert(sizeof(MAPI_AddressEntry) == 10, "five 16-bit fields without gaps");
 

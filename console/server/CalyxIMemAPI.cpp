@@ -5,6 +5,7 @@
 #include "NamedAddressDictionary.h"
 
 #include "comm/RecallLogic.h"
+#include "files/CLibraryFile.h"
 #include "comm/SynthRecallMemory.h"
 #include "model/CDataFolder.h"
 #include "model/CPrmCtrl.h"
@@ -219,8 +220,7 @@ void CalyxIMemAPI::updateAllObservers()
     StdIMemAPI::updateAllObservers();
 }
 
-// Library files come with the document files of the server; until then no file is opened.
-std::unique_ptr<ILibraryFile> CalyxIMemAPI::createLibraryFile(CPrmCtrl*, const QString&)
+std::unique_ptr<ILibraryFile> CalyxIMemAPI::createLibraryFile(CPrmCtrl* map, const QString& name)
 {
-    return nullptr;
+    return map ? std::make_unique<CLibraryFile>(map, name) : nullptr;
 }

@@ -4,6 +4,8 @@
 #include "NamedAddressDictionary.h"
 
 #include "com/Stream.h"
+#include "model/CSynthMemory.h"
+#include "testsupport/TestFolders.h"
 #include "utilities/TDocuSaveLoad.h"
 
 #include <chrono>
@@ -98,6 +100,18 @@ TEST(CalyxIMemAPI, BuildsItsPartsAndStartsWithoutATranslationFile)
     auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(server->MAPI_qself());
     ASSERT_NE(document, nullptr);
     EXPECT_FALSE(document->DSL_documentDirty());
+}
+
+TEST(CalyxIMemAPI, ItsMemoryKeepsDocumentsInLibraryFiles)
+{
+    ServerHolder server;
+    const QString name = testsupport::freshFolder(QStringLiteral("server-document")) + QStringLiteral("/multi.prx");
+    const LONG volume = server->MAPI_getValue(0x37, 0x0D, 2, 0, nullptr) == 20 ? 21 : 20;
+    ASSERT_EQ(server->MAPI_setValue(0x37, 0x0D, 2, volume, 0, 0), S_OK);
+    ASSERT_TRUE(server->memory()->fileSave(name));
+    ASSERT_EQ(server->MAPI_setValue(0x37, 0x0D, 2, volume + 5, 0, 0), S_OK);
+    ASSERT_TRUE(server->memory()->fileOpen(name));
+    EXPECT_EQ(server->MAPI_getValue(0x37, 0x0D, 2, 0, nullptr), volume);
 }
 
 TEST(CalyxIMemAPI, ReleaseWakesASleepingTaskInsteadOfWaitingForIt)

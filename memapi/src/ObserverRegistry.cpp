@@ -144,8 +144,10 @@ std::vector<ObserverRegistry::Entry> ObserverRegistry::entriesOf(unsigned addres
 
 bool ObserverRegistry::stillRegistered(const TMemProxyBasic* proxy, unsigned long long generation) const
 {
+    if (generation == m_generation.load())
+        return true;
     QMutexLocker locker(&m_mutex);
-    return generation == m_generation || m_byProxy.count(const_cast<TMemProxyBasic*>(proxy)) != 0;
+    return m_byProxy.count(const_cast<TMemProxyBasic*>(proxy)) != 0;
 }
 
 void ObserverRegistry::call(const Entry& entry)
@@ -160,11 +162,7 @@ void ObserverRegistry::call(const Entry& entry)
 // before it is called once the registry changed.
 void ObserverRegistry::notify(unsigned address, const TMemProxyBasic* except)
 {
-    unsigned long long generation;
-    {
-        QMutexLocker locker(&m_mutex);
-        generation = m_generation;
-    }
+    const unsigned long long generation = m_generation.load();
     for (const Entry& entry : entriesOf(address)) {
         if (entry.proxy != except && stillRegistered(entry.proxy, generation))
             call(entry);

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QObject>
 
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -49,7 +50,8 @@ private:
     mutable QMutex m_mutex;
     std::unordered_multimap<unsigned, Entry> m_byAddress;
     std::unordered_map<TMemProxyBasic*, std::vector<unsigned>> m_byProxy;
-    unsigned long long m_generation = 0;
+    // Raised under the mutex at every change; read without it to skip the look-up when nothing changed.
+    std::atomic<unsigned long long> m_generation{0};
     std::vector<unsigned> m_pending;
     std::unordered_set<unsigned> m_pendingSet;
     bool m_deliveryPosted = false;

@@ -205,20 +205,22 @@ void CLibraryFile::writeDirectory(uchar* image) const
     const int recordSize = m_settings.directorySize;
     for (const DIRCTORY_INFO& e : m_settings.directory) {
         const TMBMEM_INFO* info = voices->bankInfo(e.bank);
-        if (!info)
+        int voiceSize = 0;
+        const uchar* first = info ? voices->getVoiceData(e.bank, 0, &voiceSize) : nullptr;
+        uchar* name = nullptr;
+        uchar paramSize = 0;
+        short elementSize = 0;
+        if (!first || !voices->findVoiceParam(e.bank, 0, bytes(info->nameAdrs), &name, &paramSize, &elementSize, 0,
+                                              int(info->nameAdrs.size())))
             continue;
+        // The name lies at the same place in every voice of the bank.
+        const qint64 position = name - first;
+        const size_t count = size_t(std::min<qint64>(recordSize, voiceSize - position));
         uchar* dst = image + m_settings.directoryOffset + e.offset;
-        const int count = std::min<int>(info->voiceNum, e.count);
-        for (int v = 0; v < count; ++v, dst += recordSize) {
-            uchar* name = nullptr;
-            uchar paramSize = 0;
-            short elementSize = 0;
-            int voiceSize = 0;
+        for (int v = 0; v < std::min<int>(info->voiceNum, e.count); ++v, dst += recordSize) {
             const uchar* voice = voices->getVoiceData(e.bank, short(v), &voiceSize);
-            if (!voice || !voices->findVoiceParam(e.bank, short(v), bytes(info->nameAdrs), &name, &paramSize,
-                                                  &elementSize, 0, int(info->nameAdrs.size())))
-                continue;
-            std::memcpy(dst, name, size_t(std::min<qint64>(recordSize, voice + voiceSize - name)));
+            if (voice)
+                std::memcpy(dst, voice + position, count);
         }
     }
 }

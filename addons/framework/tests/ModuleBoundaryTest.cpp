@@ -11,6 +11,22 @@ namespace {
 
 using Factory = IGenericEditorPluginInterface* (*)();
 
+// The Part Detail add-on's 18 pictures, as the module carries them.
+const struct {
+    const char* name;
+    QSize size;
+} kPartDetailPictures[] = {
+    {"calyx_knob1states.png", {26, 754}},          {"calyx_OFF_CLX.png", {31, 50}},
+    {"calyx_PartDetailAEG.png", {616, 223}},       {"calyx_PartDetailFEG.png", {616, 223}},
+    {"calyx_PartDetailGeneral.png", {616, 223}},   {"calyx_PartDetailNoteVelo.png", {616, 223}},
+    {"calyx_PartDetailPartEQ.png", {616, 223}},    {"calyx_PartDetailPitch.png", {616, 223}},
+    {"calyx_PartDetailRcvSw.png", {616, 223}},     {"calyx_PartDetailTab.png", {616, 40}},
+    {"calyx_Prt-0-TabBtn.png", {56, 51}},          {"calyx_Prt-1-TabBtn.png", {56, 51}},
+    {"calyx_Prt-2-TabBtn.png", {56, 51}},          {"calyx_Prt-3-TabBtn.png", {56, 51}},
+    {"calyx_Prt-4-TabBtn.png", {56, 51}},          {"calyx_Prt-5-TabBtn.png", {56, 51}},
+    {"calyx_Prt-6-TabBtn.png", {56, 51}},          {"calyx_PartDetailTab-vela-zn.png", {616, 40}},
+};
+
 // The test module carries the Part Detail add-on's pictures, which this program does not.
 TEST(ModuleBoundary, AnAddOnModuleIsReachedThroughItsFactoryAndItsWindowsThroughTheInterface)
 {
@@ -42,8 +58,8 @@ TEST(ModuleBoundary, AnAddOnModuleIsReachedThroughItsFactoryAndItsWindowsThrough
     EXPECT_EQ(extensions->GetAddOn(nullptr), E_FAIL);
     EXPECT_EQ(extensions->Execute(), E_NOTIMPL);
 
-    const QImage image = NS_Utilities::ImageSource::find(picture);
-    EXPECT_EQ(image.size(), QSize(616, 223));
+    for (const auto& p : kPartDetailPictures)
+        EXPECT_EQ(NS_Utilities::ImageSource::find(QString::fromLatin1(p.name)).size(), p.size) << p.name;
 
     delete window;
     EXPECT_EQ(addOn->Release(), 0u);

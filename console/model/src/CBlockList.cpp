@@ -102,6 +102,28 @@ int CBlockList::load(CIniFileJob& job, const CMidiFormat& format, bool withNames
     return 1;
 }
 
+namespace {
+
+// The entries the memory API enumerates through CEditorBlk::getEntryAddress: every parameter once
+// for each element of the block's first address range, counted by its first index byte; at most
+// one entry per image byte.
+int entryCount(const BLK& blk)
+{
+    int elements = 1;
+    if (blk.adrsInfoSize > 0 && blk.adrsInfo[0].indexMax.size() >= 3 && blk.adrsInfo[0].indexMin.size() >= 3) {
+        const BLKADRINFO& range = blk.adrsInfo[0];
+        for (size_t k = 0; k < 3; ++k) {
+            if (range.indexMax[k] != 0) {
+                elements = std::max(1, int(range.indexMax[k]) - int(range.indexMin[k]) + 1);
+                break;
+            }
+        }
+    }
+    return int(std::min<long long>(blk.MemSize, (long long)blk.prmCount * elements));
+}
+
+} // namespace
+
 int CBlockList::loadBlock(CIniFileJob& job, const CMidiFormat& format, const char* section, CStrArray* names)
 {
     if (!job.setSection(section))
@@ -229,5 +251,6 @@ int CBlockList::loadBlock(CIniFileJob& job, const CMidiFormat& format, const cha
         store.prms.push_back(std::move(prm));
         store.referTo(&stored);
     }
+    stored.addressCount = entryCount(stored);
     return 1;
 }

@@ -254,13 +254,29 @@ int CIniFileData::getValueInt(std::string_view section, std::string_view key, in
     return 1;
 }
 
+namespace {
+
+struct IniFileCache
+{
+    std::mutex lock;
+    std::map<QString, std::unique_ptr<CIniFileData>> files;
+};
+
+IniFileCache& iniFileCache()
+{
+    static IniFileCache cache;
+    return cache;
+}
+
+} // namespace
+
 const CIniFileData* findIniFileData(const QString& fileName, QString* problem)
 {
-    // Entries are never removed, so the parsed files stay valid until the library is unloaded; a
-    // file that was not read keeps its problem and no entries.
-    static std::mutex lock;
-    static std::map<QString, std::unique_ptr<CIniFileData>> cache;
-    const std::lock_guard<std::mutex> guard(lock);
+    // Entries are removed only on request, so the parsed files stay valid until then; a file
+    // that was not read keeps its problem and no entries.
+    IniFileCache& c = iniFileCache();
+    auto& cache = c.files;
+    const std::lock_guard<std::mutex> guard(c.lock);
     auto it = cache.find(fileName);
     if (it == cache.end())
         it = cache.emplace(fileName, std::make_unique<CIniFileData>(fileName)).first;
@@ -270,4 +286,13 @@ const CIniFileData* findIniFileData(const QString& fileName, QString* problem)
     if (problem)
         *problem = data->problem();
     return nullptr;
+}
+
+void forgetIniFilesBelow(const QString& folder)
+{
+    IniFileCache& c = iniFileCache();
+    const std::lock_guard<std::mutex> guard(c.lock);
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    for (auto it = c.files.lower_bound(prefix); it != c.files.end() && it->first.startsWith(prefix);)
+        it = c.files.erase(it);
 }

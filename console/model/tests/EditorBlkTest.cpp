@@ -7,6 +7,8 @@
 
 #include "model/CDataFolder.h"
 
+#include <array>
+
 namespace {
 
 int loadVariant(const char* from, const char* to)
@@ -134,6 +136,17 @@ TEST_F(EditorBlk, ReadsParameterValuesAndNeighbours)
     EXPECT_EQ(blk.getEntryAddress(0, 2, entry), 1); // element 0
     EXPECT_EQ(blk.getEntryAddress(0, 3, entry), 0); // no index byte carries element 1
     EXPECT_EQ(blk.getEntryAddress(3, 0, entry), 0);
+
+    // The address count covers every parameter of every element, and each of its entries has an
+    // address: 3 parameters without an index byte, 4 parameters of 16 parts, 1 parameter.
+    for (int b = 0; b < blk.getBlockCount(); ++b) {
+        const int count = blk.getBlock(b)->addressCount;
+        EXPECT_EQ(count, (std::array{3, 64, 1}[size_t(b)])) << b;
+        for (int e = 0; e < count; ++e)
+            EXPECT_EQ(blk.getEntryAddress(b, e, entry), 1) << b << " " << e;
+    }
+    ASSERT_EQ(blk.getEntryAddress(1, 63, entry), 1); // the last parameter of the last part
+    EXPECT_EQ(Bytes(entry, entry + 3), (Bytes{0x37, 0x0F, 0x11}));
 }
 
 TEST_F(EditorBlk, WriteStoresSendsWithTheBlocksSetAndTellsTheSurface)

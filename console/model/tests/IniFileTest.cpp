@@ -4,6 +4,7 @@
 #include "testsupport/TestFolders.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -204,6 +205,17 @@ TEST(IniFileCache, ReadsAFileOnceAndRemembersMissingFiles)
     ASSERT_EQ(second.setSection("s"), 1);
     EXPECT_EQ(valueOf(second, "k"), "1");
     EXPECT_EQ(findIniFileData(present), findIniFileData(present));
+
+    // Forgetting a folder reads its files afresh, the missing one too, and keeps the others.
+    const QString elsewhere = writeFile("elsewhere.tpm", "[s]\nk=3\n");
+    const CIniFileData* kept = findIniFileData(elsewhere);
+    forgetIniFilesBelow(folder);
+    forgetIniFilesBelow(QFileInfo(present).path());
+    CIniFileJob reread(present);
+    ASSERT_EQ(reread.setSection("s"), 1);
+    EXPECT_EQ(valueOf(reread, "k"), "2");
+    EXPECT_TRUE(CIniFileJob(missing).isOpen());
+    EXPECT_EQ(findIniFileData(elsewhere), kept);
 }
 
 TEST(IniFileData, RefusesWhatIsNoPlainDefinitionFileAndSaysWhy)

@@ -51,7 +51,8 @@ struct BLK
     uchar* thirdImage = nullptr;   // first byte of every default, the rest 0
     BLKPRM* prms = nullptr;
     int prmCount = 0;
-    // Per-byte flags, address count and flag byte: nothing in the model fills them.
+    // Per-byte flags and flag byte: nothing in the model fills them. The address count is the
+    // number of entries CEditorBlk::getEntryAddress answers for (every parameter, every element).
     uchar* byteFlags = nullptr;
     int addressCount = 0;
     uchar* flagByte = nullptr;

@@ -84,6 +84,12 @@ private:
 };
 
 // The process-wide cache of parsed files, keyed by the exact path text given. A file is read at
-// most once per process: a file that could not be read stays missing (null, its problem in
-// *problem when given) and a parsed file is never read again. Safe to call from several threads.
+// most once per process unless forgotten: a file that could not be read stays missing (null, its
+// problem in *problem when given) and a parsed file is never read again. Safe to call from
+// several threads.
 const CIniFileData* findIniFileData(const QString& fileName, QString* problem = nullptr);
+
+// Drops the cached parse (or missing mark) of every path below folder, so that files rewritten
+// there are read afresh: for programs that write definition files while they run, such as the
+// fuzz targets. No reader may hold a parse from below folder when this is called.
+void forgetIniFilesBelow(const QString& folder);

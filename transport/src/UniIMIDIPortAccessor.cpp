@@ -98,6 +98,12 @@ void UniIMIDIPortAccessor::store(bool output) const
     QSettings settings(QSettings::UserScope, domain_, product_);
     QStringList names = settings.value(namesKey(output)).toStringList();
     QStringList ids = settings.value(idsKey(output)).toStringList();
+    // The lists pair by position, and a hand-edited file may give them different lengths: the
+    // identities are made as long as the names (an identity without a name can never be used,
+    // a name without one reads as absent), so what is appended pairs up.
+    ids = ids.mid(0, names.size());
+    while (ids.size() < names.size())
+        ids.append(QString());
     QSet<QUuid> stored;
     for (const QString& id : ids)
         stored.insert(QUuid::fromString(id));

@@ -101,6 +101,33 @@ TEST(PortIdentity, BrokenOrRepeatedStoredIdsCountAsAbsent)
     accessor->Release();
 }
 
+TEST(PortIdentity, ListsOfUnequalLengthKeepEveryIdentityFromRunToRun)
+{
+    // Hand-edited settings: identities without names, or names without identities.
+    const struct { const char* product; QStringList names; int ids; } cases[] = {
+        {"more-ids", {}, 2},
+        {"fewer-ids", {"1;A<[Inp]>", "2;B<[Inp]>"}, 1},
+    };
+    for (const auto& c : cases) {
+        {
+            QSettings settings(QSettings::UserScope, kDomain, c.product);
+            settings.setValue("/preferences/SystemPorts/Input/portNames", c.names);
+            QStringList ids;
+            for (int i = 0; i < c.ids; ++i)
+                ids << QUuid::createUuid().toString();
+            settings.setValue("/preferences/SystemPorts/Input/portIds", ids);
+        }
+        auto* first = new ListedPortAccessor(c.product, {"A<[Inp]>", "B<[Inp]>"}, {});
+        const QUuid a = identityOf(*first, "1;A<[Inp]>", false);
+        const QUuid b = identityOf(*first, "2;B<[Inp]>", false);
+        first->Release();
+        auto* second = new ListedPortAccessor(c.product, {"A<[Inp]>", "B<[Inp]>"}, {});
+        EXPECT_EQ(identityOf(*second, "1;A<[Inp]>", false), a) << c.product;
+        EXPECT_EQ(identityOf(*second, "2;B<[Inp]>", false), b) << c.product;
+        second->Release();
+    }
+}
+
 TEST(PortIdentity, NamelessDeviceIsSkippedWithoutLosingTheNext)
 {
     auto* accessor = new ListedPortAccessor("nameless", {"", "B<[Inp]>"}, {});

@@ -3,6 +3,7 @@
 // a port accessor over a list of device names.
 
 #include "ChunkTransport.h"
+#include "ListedPortAccessor.h"
 #include "transport/UniIMIDIPortAccessor.h"
 
 #include <QByteArray>
@@ -54,26 +55,6 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<Delivery> deliveries_;
-};
-
-// The devices of one run: names with their direction markers, "" for a device without a name.
-class ListedPortAccessor : public UniIMIDIPortAccessor {
-public:
-    ListedPortAccessor(const QString& product, QStringList inputs, QStringList outputs)
-        : UniIMIDIPortAccessor(QStringLiteral("vela-tests"), product)
-        , inputs_(std::move(inputs))
-        , outputs_(std::move(outputs))
-    {
-        init();
-    }
-
-protected:
-    QString deviceName(int device, bool output) override { return (output ? outputs_ : inputs_).value(device); }
-    int numberOfDevices(bool output) override { return static_cast<int>((output ? outputs_ : inputs_).size()); }
-
-private:
-    QStringList inputs_;
-    QStringList outputs_;
 };
 
 inline QByteArray bytes(std::initializer_list<int> values)

@@ -7,6 +7,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kParts = 16;
@@ -218,7 +220,12 @@ int CBulk::sendImportVoice(void* libraryFile, int bank, int voice)
         if (!map->findParam(midi, bytesOf(address), &param))
             return finishJob(false);
         const qsizetype start = position + param.offset;
-        if (param.offset < 0 || start + param.blockSize > voiceSize || !queueDump(param.blockMidi, address, bytes + start, param.blockSize))
+        if (param.offset < 0 || start + param.blockSize > voiceSize)
+            return finishJob(false);
+        // The file's bytes go into a system-exclusive dump as they are: a byte of 80 or above
+        // would end or break the message on the wire, so such a voice is broken and not sent.
+        if (std::any_of(bytes + start, bytes + start + param.blockSize, [](uint8_t b) { return b >= 0x80; })
+            || !queueDump(param.blockMidi, address, bytes + start, param.blockSize))
             return finishJob(false);
         position = start + param.blockSize;
     }

@@ -230,12 +230,16 @@ TEST(BulkSend, AnImportedVoiceIsDumpedBlockByBlockFromTheFile)
     EXPECT_EQ(rig.device.blockData(bytes({0x36, 0x00, 0x00})), file.voice.left(8));
     EXPECT_EQ(rig.device.blockData(bytes({0x36, 0x01, 0x00})), file.voice.mid(8, 8));
 
-    // A file whose voice is shorter than its blocks sends nothing.
-    rig.port.clearSent();
-    file.voice.chop(1);
-    EXPECT_EQ(rig.bulk.sendImportVoice(&file, 0, 0), 0);
-    EXPECT_FALSE(rig.bulk.sendNext());
-    EXPECT_TRUE(rig.port.sent().isEmpty());
+    // A file whose voice is shorter than its blocks, or holds a byte that is no data byte on the
+    // wire, sends nothing.
+    const QByteArray whole = file.voice;
+    for (const QByteArray& broken : {whole.chopped(1), QByteArray(whole).replace(9, 1, "\x80")}) {
+        rig.port.clearSent();
+        file.voice = broken;
+        EXPECT_EQ(rig.bulk.sendImportVoice(&file, 0, 0), 0);
+        EXPECT_FALSE(rig.bulk.sendNext());
+        EXPECT_TRUE(rig.port.sent().isEmpty());
+    }
 }
 
 TEST(BulkSend, AStoredVoiceSelectsTheEditBufferFirstAndEndsWithItsParameterChanges)

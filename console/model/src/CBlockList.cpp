@@ -104,6 +104,11 @@ int CBlockList::load(CIniFileJob& job, const CMidiFormat& format, bool withNames
 
 namespace {
 
+// Every element of a range gets its own limits, styles and name at load. Element indexes span at
+// most two address bytes (the device's largest range has 73 elements); a range past that is a
+// broken definition, refused before it costs memory for millions of elements.
+constexpr int kMaxRangeElements = 128 * 128;
+
 // The entries the memory API enumerates through CEditorBlk::getEntryAddress: every parameter once
 // for each element of the block's first address range, counted by its first index byte; at most
 // one entry per image byte.
@@ -169,7 +174,8 @@ int CBlockList::loadBlock(CIniFileJob& job, const CMidiFormat& format, const cha
         range.indexMin = row.bytes(adrsLen);
         range.indexMax = row.bytes(adrsLen);
         range.stride = uchar(row.number() & 0xFF);
-        if (elementCount(range.indexMin.data(), range.indexMax.data(), adrsLen) < 1)
+        const int elements = elementCount(range.indexMin.data(), range.indexMax.data(), adrsLen);
+        if (elements < 1 || elements > kMaxRangeElements)
             return 0;
         storage->adrsInfo.push_back(std::move(range));
     }

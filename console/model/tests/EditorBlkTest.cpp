@@ -280,6 +280,8 @@ TEST(EditorBlkLoad, RefusesDefinitionsThatDoNotFit)
         {"change set with longer addresses", "midi=0\nmidiformat=1", "midi=1\nmidiformat=0"},
         {"range row missing", "info1=360000,36007F,000000,000000,1\n", ""},
         {"range without elements", "info0=370000,370F7F,000000,000F00,32", "info0=370000,370F7F,000F00,000000,32"},
+        // Two million elements on the same byte: every element costs memory and time at load.
+        {"range of more elements than two index bytes span", "info0=360000,36007F,000000,000000,1", "info0=360000,36007F,000000,7F7F7F,0"},
         {"range index past the ranges", "0=380000,0,0,1", "0=380000,2,0,1"},
         {"element past the image", "3=370010,0,1,1", "3=370010,0,32,1"},
         {"value past the image", "0=380000,0,0,1,", "0=380000,0,3,2,"},

@@ -1,6 +1,9 @@
 // The bulk engines of both shipped maps receiving fuzzed dumps, headers, footers and identity
 // replies in every receive state (see BulkReceiveInput.h). The maps are built once from the
-// shipped definition set; every input starts from an idle engine.
+// shipped definition set; every input starts from an idle engine. Built with
+// VELA_FUZZ_SYNTH_MEMORY the maps are those of a memory object and every message goes through
+// the memory object's own entry for device messages, which hands it to both engines; a message
+// with FixDropF0 comes without its F0, as the host delivers it.
 
 #include "BulkReceiveInput.h"
 #include "FuzzInput.h"
@@ -8,6 +11,7 @@
 
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
+#include "model/CSynthMemory.h"
 #include "model/IBulkEngine.h"
 #include "utilities/ScriptedPrompt.h"
 
@@ -15,6 +19,40 @@
 #include <vector>
 
 namespace {
+
+#ifdef VELA_FUZZ_SYNTH_MEMORY
+
+CPrmCtrl& loaded(CPrmCtrl* map)
+{
+    if (!map)
+        fuzzinput::fail("the shipped maps do not load");
+    return *map;
+}
+
+struct ShippedMaps {
+    NS_Utilities::ScriptedPrompt prompt;
+    CMapReaderFactory readers;
+    PlainPortObject port;
+    CSynthMemory memory{nullptr, &readers, fuzzinput::dataFolder()};
+    CPrmCtrl& multi = loaded(memory.multiMap());
+    CPrmCtrl& voice = loaded(memory.voiceMap());
+
+    ShippedMaps()
+    {
+        multi.setOutPort(&port, 0);
+        voice.setOutPort(&port, 0);
+    }
+
+    void receive(CPrmCtrl&, uint8_t flags, const std::vector<uint8_t>& m)
+    {
+        if (flags & bulkinput::FixDropF0)
+            memory.receiveSysEx(m.data() + 1, static_cast<int>(m.size()) - 1, true);
+        else
+            memory.receiveSysEx(m.data(), static_cast<int>(m.size()), false);
+    }
+};
+
+#else
 
 struct ShippedMaps {
     NS_Utilities::ScriptedPrompt prompt;
@@ -31,7 +69,14 @@ struct ShippedMaps {
         multi.setOutPort(&port, 0);
         voice.setOutPort(&port, 0);
     }
+
+    void receive(CPrmCtrl& map, uint8_t, const std::vector<uint8_t>& m)
+    {
+        map.bulk()->receive(m.data(), static_cast<int>(m.size()));
+    }
 };
+
+#endif
 
 ShippedMaps& maps()
 {
@@ -83,24 +128,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzinput::Bytes in(data, size);
     CPrmCtrl& map = (in.byte() & 1) ? shipped.voice : shipped.multi;
     IBulkEngine* bulk = map.bulk();
-    bulk->stop();
+    shipped.multi.bulk()->stop();
+    shipped.voice.bulk()->stop();
     while (!in.empty()) {
         const uint8_t tag = in.byte();
         if (tag & 0x80) {
             request(bulk, tag & 7, in.byte());
             continue;
         }
-        const int length = ((in.byte() << 8) | in.byte()) & bulkinput::kMaxMessage;
-        const QByteArray body = in.take(static_cast<size_t>(length));
-        if (body.size() < 2)
+        std::vector<uint8_t> message = bulkinput::takeMessage(in);
+        if (message.empty())
             continue;
-        // An exact copy, so that a read past the message is caught.
-        std::vector<uint8_t> message(body.begin(), body.end());
-        message.front() = 0xF0;
-        message.back() = 0xF7;
         fix(map, tag, message);
-        bulk->receive(message.data(), static_cast<int>(message.size()));
+        shipped.receive(map, tag, message);
     }
-    bulk->stop();
+    shipped.multi.bulk()->stop();
+    shipped.voice.bulk()->stop();
     return 0;
 }

@@ -2,22 +2,27 @@
 // simulated device built from the shipped definition set: what the device answers to every kind
 // of request, as bulk-receive inputs and as driver chunks for the system-exclusive joiner; and
 // what the simulated surface sends when its keys, faders and encoders are used; and the preset
-// voices as the voice memory writes them.
-// The definition-file corpora come from make_corpus.py.
-//   vela_fuzz_make_corpus <corpus folder>
+// voices as the voice memory writes them; and the tests' small multi map, voice map and surface
+// file as seeds of the definition-file targets. The fuzz build runs it, so the seeds always fit
+// the code they are for; make_corpus.py writes the other definition-file seeds.
+//   vela_fuzz_make_corpus <seed folder>
 
 #include "BulkReceiveInput.h"
 #include "FuzzInput.h"
+#include "RemoteCtrlFixture.h"
+#include "ListedPortAccessor.h"
 
 #include "devicesim/DefinitionProfile.h"
 #include "devicesim/DevicePort.h"
 #include "devicesim/SimulatedDevice.h"
 #include "comm/CRemoteCtrlMng.h"
+#include "model/CBlkAdrs.h"
 #include "model/CDataFolder.h"
 #include "model/DeviceIdentity.h"
 #include "model/IRemoteControl.h"
 #include "model/IVoiceMemory.h"
 #include "surfacesim/SimulatedSurface.h"
+#include "transport/TWinMIDI.h"
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/IBulkEngine.h"
@@ -27,7 +32,11 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -43,7 +52,7 @@ void writeSeed(const QString& folder, const QString& name, const QByteArray& byt
         fuzzinput::fail("cannot write a seed");
 }
 
-// The replies as driver chunks of `size` bytes (1 to 63) with or without the system-exclusive
+// The replies as driver chunks of `size` bytes (1 to 60) with or without the system-exclusive
 // flag, a channel message after the first chunk.
 QByteArray asChunks(const QList<QByteArray>& replies, int size, bool sysexFlag)
 {
@@ -153,12 +162,190 @@ void writePresetSeeds(const QString& corpus, CPrmCtrl& voice)
     writeSeed(corpus + "/presets", QStringLiteral("shipped-start"), presets.left(kSeedLimit / 4));
 }
 
+// A shipped map cut small: every section kept, without comments and blank lines, but the
+// numbered rows of a section of more than `whole` rows cut to its first row (a block to its first
+// parameter, one row per byte of it), and its size key to match. Short sections are tables that
+// other sections index into.
+QByteArray cutDefinition(const QByteArray& text, int whole)
+{
+    QList<QPair<QByteArray, QList<QByteArray>>> sections;
+    for (const QByteArray& line : text.split('\n')) {
+        const QByteArray row = line.trimmed();
+        if (row.isEmpty() || row.startsWith(';'))
+            continue;
+        if (row.startsWith('['))
+            sections.append({row, {}});
+        else if (!sections.isEmpty())
+            sections.last().second.append(row);
+    }
+    QByteArray out;
+    for (const auto& [header, rows] : sections) {
+        int keep = -1;
+        bool block = false;
+        for (const QByteArray& row : rows) {
+            const QByteArray key = row.left(row.indexOf('='));
+            if (key == "size")
+                keep = row.mid(row.indexOf('=') + 1).toInt();
+            block = block || key == "BlkPrmSize";
+        }
+        if (keep > whole)
+            keep = 1;
+        for (const QByteArray& row : rows)
+            if (block && row.startsWith("0="))
+                keep = std::max(1, row.split(',').value(3).toInt());
+        out += header + '\n';
+        for (const QByteArray& row : rows) {
+            const QByteArray key = row.left(row.indexOf('='));
+            bool numbered = false;
+            const int number = key.toInt(&numbered);
+            if (key == "size" && keep >= 0)
+                out += "size=" + QByteArray::number(keep) + '\n';
+            else if (!numbered || keep < 0 || number < keep)
+                out += row + '\n';
+        }
+    }
+    return out;
+}
+
+// The shipped map cut as small as it still loads with the shipped readers, as a seed of its map
+// target; the build fails when no cut of it loads.
+void writeMapSeed(const QString& corpus, const QString& target, CPrmCtrl& shipped, int kind)
+{
+    QFile file(shipped.definitionPath());
+    if (!file.open(QIODevice::ReadOnly))
+        fuzzinput::fail("a shipped map cannot be read");
+    const QByteArray text = file.readAll();
+    const QString relative = QDir(fuzzinput::dataFolder()).relativeFilePath(shipped.definitionPath());
+    for (int whole : {1, 2, 4, 8, 16, 32}) {
+        const QByteArray cut = cutDefinition(text, whole);
+        const QString folder = fuzzinput::freshFolder();
+        const QString path = folder + "/" + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(cut) != cut.size())
+            fuzzinput::fail("cannot write a cut map");
+        out.close();
+        CMapReaderFactory readers;
+        CPrmCtrl map(nullptr, &readers);
+        if (map.create(kind, folder) == 1) {
+            writeSeed(corpus + "/" + target, QFileInfo(path).fileName(), cut);
+            return;
+        }
+    }
+    fuzzinput::fail("no cut of a shipped map loads");
+}
+
+// Small definitions as the definition-file targets read them: the shipped maps cut small, and
+// the small surface file of the surface tests.
+void writeDefinitionSeeds(const QString& corpus, CPrmCtrl& multi, CPrmCtrl& voice)
+{
+    writeMapSeed(corpus, QStringLiteral("multi_map"), multi, CPrmCtrl::MultiMap);
+    writeMapSeed(corpus, QStringLiteral("voice_map"), voice, CPrmCtrl::VoiceMap);
+    const QByteArray tpr = remotetest::TprFile::standard().text();
+    writeSeed(corpus + "/surface_file", QStringLiteral("small.tpr"), tpr);
+    writeSeed(corpus + "/surface_file", QStringLiteral("small-with-parts"),
+              tpr + '\0' + remotetest::standardPartsIni().toLatin1());
+}
+
+// Saved port-identity lists as the port accessor writes them, and with the devices named in the
+// file as the port-identity target reads them.
+void writePortIdentitySeeds(const QString& corpus)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const auto written = [&](const QString& product) {
+        QFile file(config.path() + "/vela-tests/" + product + ".conf");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    (new ListedPortAccessor("stored", {"Synth<[Inp]>", "Surface<[Inp]>"}, {"Synth<[Out]>", "Surface<[Out]>"}))->Release();
+    writeSeed(corpus + "/port_identity", QStringLiteral("stored"), written("stored"));
+    {
+        QSettings settings(QSettings::UserScope, QStringLiteral("vela-tests"), QStringLiteral("named"));
+        settings.setValue("/devices/input", QStringList{"A<[Inp]>", "", "A<[Inp]>"});
+        settings.setValue("/devices/output", QStringList{"B<[Out]>"});
+    }
+    (new ListedPortAccessor("named", {"A<[Inp]>", "", "A<[Inp]>"}, {"B<[Out]>"}))->Release();
+    writeSeed(corpus + "/port_identity", QStringLiteral("named"), written("named"));
+}
+
+// Voices of the shipped voice memory with their banks' block-address lists, as library files
+// hand them to an imported-voice send.
+void writeImportSeeds(const QString& corpus, CPrmCtrl& voice)
+{
+    const CBlkAdrs* lists = voice.bankBlockAddresses();
+    IVoiceMemory* voices = voice.voiceMemory();
+    if (!lists || !voices)
+        fuzzinput::fail("the shipped voice map has no voices");
+    for (int bank = 0; bank < voices->bankCount() && bank < 4; ++bank) {
+        int size = 0;
+        const unsigned char* bytes = voices->getVoiceData(static_cast<short>(bank), 0, &size);
+        const int list = voices->bankTemplate(bank);
+        if (!bytes || size <= 0 || list < 0)
+            continue;
+        QByteArray seed;
+        seed.append(static_cast<char>(bank));
+        seed.append('\0');
+        seed.append(static_cast<char>(list));
+        seed.append(static_cast<char>(size >> 8));
+        seed.append(static_cast<char>(size & 0xFF));
+        seed.append(reinterpret_cast<const char*>(bytes), size);
+        for (int i = 0; i < lists->getAdrsCount(list); ++i) {
+            LIBTMBDATA_ADRS entry;
+            if (!lists->getAdrs(&entry, list, i))
+                break;
+            seed.append(static_cast<char>(entry.midi));
+            seed.append(static_cast<char>(entry.adrs.size()));
+            seed.append(entry.adrs);
+        }
+        writeSeed(corpus + "/import_voice", QStringLiteral("bank-%1").arg(bank), seed);
+    }
+}
+
+// Device replies as recall inputs: mode, interval, then the replies with a second of virtual
+// time after each dialogue.
+void writeRecallSeed(const QString& corpus, const QString& name, uint8_t mode, const QList<QList<QByteArray>>& dialogues)
+{
+    QByteArray seed;
+    seed.append(static_cast<char>(mode));
+    seed.append('\0');
+    for (const QList<QByteArray>& replies : dialogues) {
+        for (const QByteArray& reply : replies) {
+            if (seed.size() + reply.size() + 4 > kSeedLimit)
+                break;
+            bulkinput::addMessage(&seed, reply);
+        }
+        seed.append(static_cast<char>(0x80 | 10));
+    }
+    writeSeed(corpus + "/recall_replies", name, seed);
+}
+
+// The replies as the multimedia driver hands them to the open input: each a long message, a
+// short message after the first, the ring drained after every fourth.
+void writeWinMMSeed(const QString& corpus, const QString& name, const QList<QByteArray>& replies)
+{
+    QByteArray seed;
+    int count = 0;
+    for (const QByteArray& reply : replies) {
+        if (seed.size() + reply.size() + 8 > kSeedLimit)
+            break;
+        seed.append('\x01');
+        seed.append(static_cast<char>(reply.size() >> 8));
+        seed.append(static_cast<char>(reply.size() & 0xFF));
+        seed.append(reply);
+        if (count == 0)
+            seed.append(QByteArray::fromHex("00903C4000"));
+        if (++count % 4 == 0)
+            seed.append('\x02');
+    }
+    writeSeed(corpus + "/winmm_input", name, seed);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: vela_fuzz_make_corpus <corpus folder>\n");
+        std::fprintf(stderr, "usage: vela_fuzz_make_corpus <seed folder>\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -196,6 +383,7 @@ int main(int argc, char** argv)
         {"user-bank-1", true, bulkinput::UserBank, 1},
         {"presets-0", true, bulkinput::Presets, 0},
     };
+    QMap<QString, QList<QByteArray>> dialogueReplies;
     for (const Dialogue& d : dialogues) {
         receiver = d.voiceMap ? &voice : &multi;
         IBulkEngine* bulk = receiver->bulk();
@@ -221,21 +409,31 @@ int main(int argc, char** argv)
             bulkinput::addMessage(&seed, reply);
         }
         writeSeed(corpus + "/bulk_receive", QString::fromLatin1(d.name), seed);
-        std::printf("%s: %lld replies\n", d.name, static_cast<long long>(replies.size()));
+        writeSeed(corpus + "/synth_sysex", QString::fromLatin1(d.name), seed);
+        dialogueReplies[QString::fromLatin1(d.name)] = replies;
+        writeWinMMSeed(corpus, QString::fromLatin1(d.name), replies);
         if (d.kind == bulkinput::Multi) {
-            for (int size : {1, 7, 63})
+            for (int size : {1, 7, 60})
                 for (bool flag : {true, false})
                     writeSeed(corpus + "/sysex_join", QStringLiteral("multi-%1-%2").arg(size).arg(flag ? "sysex" : "plain"),
                               asChunks(replies, size, flag));
             // A message that loses its F7 while it grows past the size limit in long chunks, the
             // tail of it, and a whole message after.
             QByteArray oversize = QByteArray::fromHex("05F001");
-            for (int i = 0; i < 9; ++i)
+            for (qsizetype at = 0; at <= TMIDITransport::kMaxMessageSize; at += TWinMIDI::kBufferSize)
                 oversize += QByteArray::fromHex("FF2222");
             writeSeed(corpus + "/sysex_join", QStringLiteral("oversize"), oversize + QByteArray::fromHex("0501F707F009F7"));
         }
     }
     writeSurfaceSeeds(corpus, multi);
     writePresetSeeds(corpus, voice);
+    writeDefinitionSeeds(corpus, multi, voice);
+    writePortIdentitySeeds(corpus);
+    writeImportSeeds(corpus, voice);
+    writeRecallSeed(corpus, QStringLiteral("download-multi"), 1 << 1, {dialogueReplies.value("multi")});
+    writeRecallSeed(corpus, QStringLiteral("download-bank"), 2 << 1, {dialogueReplies.value("user-bank-0")});
+    writeRecallSeed(corpus, QStringLiteral("download-all"), 0,
+                    {dialogueReplies.value("multi"), dialogueReplies.value("user-bank-0"), dialogueReplies.value("user-bank-1")});
+    writeRecallSeed(corpus, QStringLiteral("upload-multi"), 1, {dialogueReplies.value("identity")});
     return 0;
 }

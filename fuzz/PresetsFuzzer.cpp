@@ -8,7 +8,9 @@
 #include "model/IVoiceMemory.h"
 #include "utilities/ScriptedPrompt.h"
 
-#include <QFile>
+#include <QByteArrayView>
+#include <QHashFunctions>
+
 
 namespace {
 
@@ -16,23 +18,29 @@ struct ShippedVoices {
     NS_Utilities::ScriptedPrompt prompt;
     CMapReaderFactory readers;
     CPrmCtrl voice{nullptr, &readers};
-    QString path;
-    QByteArray before; // the stored voices as a preset file, refreshed after every load
+    size_t before = 0; // a hash of every stored voice, bank by bank
+    bool changed = false; // a file loaded since `before` was taken
 
     ShippedVoices()
     {
         if (!voice.create(CPrmCtrl::VoiceMap, fuzzinput::dataFolder()) || !voice.voiceMemory())
             fuzzinput::fail("the shipped voice map does not load");
-        path = fuzzinput::freshFolder() + "/stored";
         before = stored();
     }
 
-    QByteArray stored() const
+    // Hashed rather than copied: the stored voices are some hundred kilobytes.
+    size_t stored() const
     {
-        if (!voice.voiceMemory()->writePresets(path))
-            fuzzinput::fail("the preset voices cannot be written");
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        IVoiceMemory* memory = voice.voiceMemory();
+        size_t hash = 0;
+        for (int bank = 0; bank < memory->bankCount(); ++bank) {
+            for (int v = 0; v < memory->bankVoiceCount(bank); ++v) {
+                int size = 0;
+                if (const unsigned char* data = memory->getVoiceData(static_cast<short>(bank), static_cast<short>(v), &size))
+                    hash = qHashMulti(hash, QByteArrayView(data, size));
+            }
+        }
+        return hash;
     }
 };
 
@@ -48,11 +56,18 @@ ShippedVoices& shipped()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ShippedVoices& s = shipped();
+    // The stored voices are taken again only after a file changed them: most files fail.
+    if (s.changed) {
+        s.before = s.stored();
+        s.changed = false;
+    }
     const int result = s.voice.voiceMemory()->readPresets(fuzzinput::overwriteFile(data, size));
     fuzzinput::expectResult(result, "preset voices");
-    const QByteArray now = s.stored();
-    if (result == 0 && now != s.before)
+    if (result == 1) {
+        s.changed = true;
+        return 0;
+    }
+    if (s.stored() != s.before)
         fuzzinput::fail("a file that failed to load changed the stored voices");
-    s.before = now;
     return 0;
 }

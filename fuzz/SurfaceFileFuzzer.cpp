@@ -1,17 +1,14 @@
-// A fuzzed control-surface definition read by a new manager started on the shipped multi map:
-// the bytes before the first NUL are the ".tpr" file, those after it "parts.ini" (the shipped
-// one when there is no NUL). Errors become boxes, which the scripted prompt records (a failed
-// start shows at least one); a definition that loads is driven through its own keys, encoders
-// and faders.
+// A fuzzed control-surface definition read by a new manager started on the small multi of the
+// surface tests: the bytes before the first NUL are the ".tpr" file, those after it "parts.ini"
+// (the tests' one when there is no NUL). Errors become boxes, which the scripted prompt records
+// (a failed start shows at least one); a definition that loads is driven through its own keys,
+// encoders and faders.
 
 #include "FuzzInput.h"
 #include "PlainPortObject.h"
+#include "RemoteCtrlFixture.h"
 
 #include "comm/CRemoteCtrlMng.h"
-#include "comm/IRemoteCtrlOwner.h"
-#include "model/CMapReaderFactory.h"
-#include "model/CPrmCtrl.h"
-#include "model/IRemoteControl.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include <QFile>
@@ -21,47 +18,27 @@
 
 namespace {
 
-struct ShippedMap {
-    NS_Utilities::ScriptedPrompt prompt;
-    CMapReaderFactory readers;
-    PlainPortObject port{true};
-    CPrmCtrl multi{nullptr, &readers};
-    IRemoteCtrlOwner* owner = nullptr;
-    QByteArray partsIni;
-
-    ShippedMap()
-    {
-        if (!multi.create(CPrmCtrl::MultiMap, fuzzinput::dataFolder()))
-            fuzzinput::fail("the shipped multi map does not load");
-        // The map's own surface reader answers for the map.
-        owner = dynamic_cast<IRemoteCtrlOwner*>(multi.remote());
-        if (!owner)
-            fuzzinput::fail("the multi map's surface reader is no surface owner");
-        multi.setRemoteInUse(true);
-        multi.setOutPort(&port, 1);
-        QFile parts(QFileInfo(multi.definitionPath()).path() + "/parts.ini");
-        if (!parts.open(QIODevice::ReadOnly))
-            fuzzinput::fail("the shipped parts.ini is missing");
-        partsIni = parts.readAll();
-    }
-};
-
-ShippedMap& shipped()
+const QByteArray& testPartsIni()
 {
     fuzzinput::ensureApplication();
-    static ShippedMap map;
-    return map;
+    static const QByteArray parts = remotetest::standardPartsIni().toLatin1();
+    return parts;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ShippedMap& s = shipped();
+    fuzzinput::ensureApplication();
+    // A fresh multi each run: the manager writes to it.
+    PlainPortObject port{true};
+    remotetest::FakeMulti owner;
+    owner.inUse = true;
+    owner.surfacePort = &port;
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const qsizetype split = input.indexOf('\0');
     const QByteArray tpr = split < 0 ? input : input.left(split);
-    const QByteArray parts = split < 0 ? s.partsIni : input.mid(split + 1);
+    const QByteArray parts = split < 0 ? testPartsIni() : input.mid(split + 1);
 
     const QString tprPath = fuzzinput::writeFile(reinterpret_cast<const uint8_t*>(tpr.constData()),
                                                  static_cast<size_t>(tpr.size()), QStringLiteral("K9V.tpr"));
@@ -73,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     NS_Utilities::ScriptedPrompt prompt;
     CRemoteCtrlMng manager;
-    const bool started = manager.start(s.owner, 1, folder);
+    const bool started = manager.start(&owner, 1, folder);
     if (!started && prompt.shown().isEmpty())
         fuzzinput::fail("a definition that failed without a box");
     // Shows how far a seed gets; corpus makers use it.

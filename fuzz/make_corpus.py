@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the definition-file targets from the shipped definition files (which
-data/generate_definitions.py makes): the small files as they are, and the two maps cut down to a
-few kilobytes, every section kept with only its first rows, so that a seed still reads far into
-the map; the surface file likewise. The message corpora are written by the vela_fuzz_make_corpus program."""
+"""Writes the committed seeds of the parser, board and bank-table targets from the shipped definition
+files (which data/generate_definitions.py makes): the small files as they are, and the voice map
+cut down to a few kilobytes, every section kept with only its first rows. The seeds of the other
+targets (the tests' small maps and surface file among them) are made by the fuzz build with the
+vela_fuzz_make_corpus program."""
 
 import pathlib
 import re
@@ -55,11 +56,7 @@ def write(target, name, text):
 
 
 def main():
-    multi = (DATA / "MECALYX-VELAZN.tpm").read_text()
     voice = (DATA / "CALYX-VELAZN(Voice)" / "VECALYX-VELAZN.tpm").read_text()
-    for rows in (1, 2, 3):
-        write("multi_map", f"multi-{rows}-rows.tpm", cut(multi, rows))
-        write("voice_map", f"voice-{rows}-rows.tpm", cut(voice, rows))
     for name in ("parts.ini", "PlugIn/ZNPB1.tpm", "PlugIn/ZNPB1Voices.ini"):
         write("ini_parser", pathlib.Path(name).name, (DATA / name).read_text())
     write("ini_parser", "voice-1-row.tpm", cut(voice, 1))
@@ -70,15 +67,6 @@ def main():
         write("plugin_board", f"{board}.tpm", text)
         write("plugin_board", f"{board}-with-voices", text.replace(f"{board}Voices.ini", "ZNPB1Voices.ini") + "\0" + voices)
     write("voice_banks", "parts.ini", (DATA / "parts.ini").read_text())
-    # The surface target reads the ".tpr" file up to a NUL and parts.ini after it.
-    tpr = (DATA / "K9V.tpr").read_text()
-    parts = (DATA / "parts.ini").read_text()
-    # A surface file loads only with its few hundred window sections, some 80 KB: the shipped
-    # file is a seed as it is, beside cut ones that fail at later and later readers.
-    write("surface_file", "k9v.tpr", tpr)
-    write("surface_file", "k9v-with-parts", tpr + "\0" + parts)
-    for rows in (1, 2):
-        write("surface_file", f"k9v-{rows}-rows.tpr", cut(tpr, rows, whole=64))
     return 0
 
 

@@ -7,16 +7,20 @@
 //                    (Request), then one argument byte (bank or preset index)
 //     tag 0x00-0x7F  a message from the device: flags = tag (Fix*), two length bytes (high, low,
 //                    at most kMaxMessage), then the message; its first byte is made F0 and its
-//                    last F7, as the transport hands whole messages on
+//                    last F7, as the transport hands whole messages on (FixDropF0: handed on
+//                    without the F0, where the target's entry takes messages so)
+
+#include "FuzzInput.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <vector>
 
 namespace bulkinput {
 
 enum Request : uint8_t { Identity = 0, Multi = 1, UserBank = 2, Presets = 3, CurrentVoice = 4, Stop = 5 };
-enum Fix : uint8_t { FixChecksum = 1, FixByteCount = 2 };
+enum Fix : uint8_t { FixChecksum = 1, FixByteCount = 2, FixDropF0 = 4 };
 constexpr int kMaxMessage = 0x3FFF;
 
 inline void addRequest(QByteArray* out, Request kind, uint8_t argument)
@@ -32,6 +36,21 @@ inline void addMessage(QByteArray* out, const QByteArray& message, uint8_t flags
     out->append(static_cast<char>(length >> 8));
     out->append(static_cast<char>(length & 0xFF));
     out->append(message.left(length));
+}
+
+// Reads a message record after its tag: the two length bytes and the message, as an exact copy
+// (a read past it is caught) made to start with F0 and end with F7; empty when fewer than two
+// bytes are left for it.
+inline std::vector<uint8_t> takeMessage(fuzzinput::Bytes& in)
+{
+    const int length = ((in.byte() << 8) | in.byte()) & kMaxMessage;
+    const QByteArray body = in.take(static_cast<size_t>(length));
+    if (body.size() < 2)
+        return {};
+    std::vector<uint8_t> message(body.begin(), body.end());
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    return message;
 }
 
 } // namespace bulkinput

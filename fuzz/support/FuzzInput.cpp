@@ -1,6 +1,7 @@
 #include "FuzzInput.h"
 
 #include "model/CDataFolder.h"
+#include "model/CIniFileData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,8 +61,12 @@ QString freshFolder()
 {
     // Only the latest folder is kept: the one before belonged to the previous input.
     static QString previous;
-    if (!previous.isEmpty())
+    if (!previous.isEmpty()) {
         QDir(previous).removeRecursively();
+        // Its files were parsed into the process-wide cache: they go with it, so the cache
+        // stays as small as one input.
+        forgetIniFilesBelow(previous);
+    }
     previous = processFolder().path() + QStringLiteral("/%1").arg(nextNumber());
     QDir().mkpath(previous);
     return previous;

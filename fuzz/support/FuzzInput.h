@@ -11,8 +11,9 @@
 
 namespace fuzzinput {
 
-// Writes the bytes to a file in a fresh folder (name may hold subfolders) and answers its path. Parsed definition files are
-// cached by path for the life of the process, so a path is never used twice.
+// Writes the bytes to a file in a fresh folder (name may hold subfolders) and answers its path.
+// Parsed definition files are cached by path, so a path is never used twice; the folder's parses
+// are forgotten when the next fresh folder is made.
 QString writeFile(const uint8_t* data, size_t size, const QString& name = QStringLiteral("input.tpm"));
 
 // Writes the bytes over this process's one scratch file and answers its path: for readers that
@@ -20,7 +21,7 @@ QString writeFile(const uint8_t* data, size_t size, const QString& name = QStrin
 QString overwriteFile(const uint8_t* data, size_t size);
 
 // A new empty folder below this process's own folder; the folder the previous call made (and what
-// it holds) is removed.
+// it holds, and the parses of its files) is removed: nothing may still read from it.
 QString freshFolder();
 
 // The core library's folder, where the shipped definition files are copied.

@@ -1,0 +1,95 @@
+// The saved port-identity lists: the fuzzed bytes are the settings file that holds them (the
+// user can edit it), read by a port accessor whose devices are named by the file's own
+// "devices" lists, or two fixed devices per direction when it names none. Every named device must
+// get an identity of its own, and an accessor made after the first one stored its identities must
+// give every device the identity it had (unless the file is one that Qt will not write over).
+
+#include "FuzzInput.h"
+#include "ListedPortAccessor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+const QString kProduct = QStringLiteral("ports");
+
+QString settingsFile()
+{
+    // The settings of this process live in its own folder; a new product each run keeps Qt's
+    // settings cache from answering with the file of the run before.
+    static const QString folder = [] {
+        const QString path = fuzzinput::freshFolder();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
+        fuzzinput::ensureApplication();
+        return path;
+    }();
+    return folder + "/vela-tests";
+}
+
+QStringList devices(const QSettings& settings, bool output)
+{
+    const QStringList named = settings.value(output ? "/devices/output" : "/devices/input").toStringList();
+    if (!named.isEmpty())
+        return named.mid(0, 64);
+    return output ? QStringList{"Synth<[Out]>", "Surface<[Out]>"} : QStringList{"Synth<[Inp]>", "Surface<[Inp]>"};
+}
+
+// Port text -> identity of one direction, with every named device present.
+QMap<QString, QUuid> identities(UniIMIDIPortAccessor& accessor, const QStringList& names, bool output)
+{
+    QMap<QString, QUuid> out;
+    const TSystemMIDIMap& map = accessor.plugs(output);
+    int named = 0;
+    for (const QString& name : names)
+        named += name.isEmpty() ? 0 : 1;
+    if (map.size() != named)
+        fuzzinput::fail("a named device has no identity of its own");
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (it.key().isNull())
+            fuzzinput::fail("a device without an identity");
+        out.insert(it.value(), it.key());
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString folder = settingsFile();
+    static int run = 0;
+    const QString product = kProduct + QString::number(++run);
+    QDir().mkpath(folder);
+    const QString path = folder + "/" + product + ".conf";
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+            fuzzinput::fail("cannot write the settings file");
+    }
+    QStringList inputs, outputs;
+    bool readable = false;
+    {
+        const QSettings settings(QSettings::UserScope, QStringLiteral("vela-tests"), product);
+        readable = settings.status() == QSettings::NoError;
+        inputs = devices(settings, false);
+        outputs = devices(settings, true);
+    }
+
+    auto* first = new ListedPortAccessor(product, inputs, outputs);
+    const QMap<QString, QUuid> firstInputs = identities(*first, inputs, false);
+    const QMap<QString, QUuid> firstOutputs = identities(*first, outputs, true);
+    first->Release();
+    // Settings that Qt cannot read are never written over, so nothing was stored.
+    if (!readable) {
+        QFile::remove(path);
+        return 0;
+    }
+    auto* second = new ListedPortAccessor(product, inputs, outputs);
+    if (identities(*second, inputs, false) != firstInputs || identities(*second, outputs, true) != firstOutputs)
+        fuzzinput::fail("a stored identity was not given back");
+    second->Release();
+    QFile::remove(path);
+    return 0;
+}

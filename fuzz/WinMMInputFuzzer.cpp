@@ -1,0 +1,108 @@
+// Input of the multimedia stand-in: fuzzed short and long messages, as a device's driver hands
+// them to the open input, go through the input callback into the receive ring of the multimedia
+// transport, whose ring decoding hands them to the joiner. The target drains the ring on its own
+// thread, so each run is the same; every input ends with a whole message that must arrive as it
+// was sent (a buffer that never came back to the driver would lose it).
+//
+//   records, each starting with a tag byte:
+//     tag & 3 == 0  a short message: the next four bytes, the status in the first
+//     tag & 3 == 1  a long message: two length bytes (high, low) and that many bytes, split by
+//                   the driver over its queued buffers
+//     tag & 3 == 2  the ring drained into the joiner
+//     tag & 3 == 3  the input reset and started again: every queued buffer comes back empty
+
+#include "CheckingObserver.h"
+#include "FuzzInput.h"
+
+#include "transport/TWinMIDI.h"
+#include "winmm/ScriptedMidiDriver.h"
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The transport with its pusher thread's passes left empty: the ring is drained by the thread
+// that feeds it.
+class DrainedWinMIDI final : public TWinMIDI {
+public:
+    DrainedWinMIDI() : TWinMIDI(nullptr) {}
+    ~DrainedWinMIDI() override = default;
+
+    void drain() { read(0, nullptr, true, false); }
+
+protected:
+    int read(int length, const void* data, bool sysexFlag, bool shortMessage) override
+    {
+        return std::this_thread::get_id() == m_feeder ? TWinMIDI::read(length, data, sysexFlag, shortMessage) : 0;
+    }
+
+private:
+    const std::thread::id m_feeder = std::this_thread::get_id();
+};
+
+struct OpenInput {
+    winmm::ScriptedMidiDriver driver;
+    CheckingObserver observer;
+    DrainedWinMIDI* transport = new DrainedWinMIDI;
+    HMIDIIN handle = nullptr;
+
+    OpenInput()
+    {
+        driver.addInput(u"Synth");
+        transport->registerMIDIobserver(&observer);
+        handle = static_cast<HMIDIIN>(transport->openInput(1));
+        if (!handle)
+            fuzzinput::fail("the scripted input does not open");
+    }
+};
+
+OpenInput& input()
+{
+    fuzzinput::ensureApplication();
+    // Kept open for the life of the process: opening starts a thread.
+    static OpenInput open;
+    return open;
+}
+
+const std::vector<BYTE> kLastMessage = {0xF0, 0x7D, 0x10, 0x01, 0x02, 0xF7};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    OpenInput& s = input();
+    fuzzinput::Bytes in(data, size);
+    while (!in.empty()) {
+        const uint8_t tag = in.byte();
+        switch (tag & 3) {
+        case 0: {
+            DWORD packed = 0;
+            for (int i = 0; i < 4; ++i)
+                packed |= DWORD(in.byte()) << (8 * i);
+            s.driver.injectShort(0, packed);
+            break;
+        }
+        case 1: {
+            const size_t length = (size_t(in.byte()) << 8) | in.byte();
+            const QByteArray bytes = in.take(length);
+            s.driver.injectLong(0, std::vector<BYTE>(bytes.begin(), bytes.end()));
+            break;
+        }
+        case 2:
+            s.transport->drain();
+            break;
+        default:
+            midiInReset(s.handle);
+            midiInStart(s.handle);
+            break;
+        }
+    }
+    s.transport->drain();
+    s.observer.last.clear();
+    s.driver.injectLong(0, kLastMessage);
+    s.transport->drain();
+    if (s.observer.last != QByteArray(reinterpret_cast<const char*>(kLastMessage.data()), qsizetype(kLastMessage.size())))
+        fuzzinput::fail("a whole message after the input did not arrive as sent");
+    return 0;
+}

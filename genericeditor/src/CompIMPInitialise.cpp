@@ -7,6 +7,7 @@
 #include "genericeditor/ServerCounts.h"
 #include "genericeditor/TInputOutput.h"
 
+#include "CalyxMemAPIFactory.h"
 #include "addons/IGenericEditorPluginInterface.h"
 #include "interfaces/IClientServices.h"
 #include "interfaces/IMemAPI.h"
@@ -20,13 +21,16 @@
 #include "tq5host/IMPEventSink.h"
 #include "tq5host/IMPNotificationSink.h"
 
+#include "win32/Module.h"
 #include "win32/ThreadPriority.h"
 
 #include "com/ConnectionPoint.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 #include <chrono>
+#include <new>
 
 namespace {
 
@@ -51,6 +55,17 @@ CompIMPInitialise::CompIMPInitialise(IUnknown* outer, IUnknown* coreFactory, con
     m_eventFilter = new CompIMPEventFilter(this);
     m_aggregates = {m_eventFilter->innerUnknown()};
     ServerCounts::objectMade();
+}
+
+IUnknown* CompIMPInitialise::create(IUnknown* outer)
+{
+    auto* component = new (std::nothrow) CompIMPInitialise(outer, MemAPI_Factory(), moduleFolder());
+    return component ? component->innerUnknown() : nullptr;
+}
+
+QString CompIMPInitialise::moduleFolder()
+{
+    return QFileInfo(win32::moduleFileName(win32::currentModule())).absolutePath();
 }
 
 CompIMPInitialise::~CompIMPInitialise()

@@ -1,6 +1,19 @@
+#include "HostDoubles.h"
+
+#include "genericeditor/ClassIds.h"
+#include "genericeditor/ComServer.h"
 #include "genericeditor/CompClassFactory.h"
+#include "genericeditor/CompIMPInitialise.h"
+#include "genericeditor/TInputOutput.h"
 #include "genericeditor/CompObject.h"
 #include "genericeditor/ServerCounts.h"
+
+#include "registry/Registry.h"
+
+#include "tq5host/IMPInitialise.h"
+
+#include <QCoreApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +143,79 @@ TEST(ClassFactory, LockServerCountsAndNeverGoesBelowZero)
     factory->LockServer(2); // any value but TRUE unlocks
     EXPECT_EQ(ServerCounts::locks(), 0);
     factory->Release();
+}
+
+TEST(ComServer, ServesTheEditorClassOnly)
+{
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(DllGetClassObject(kOtherIid, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(DllGetClassObject(CLSID_CalyxEditor, kOwnIid, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(DllGetClassObject(CLSID_CalyxEditor, IID_IClassFactory, &out), S_OK);
+    static_cast<IClassFactory*>(out)->Release();
+}
+
+TEST(ComServer, MayBeUnloadedOnlyWithoutLocksAndObjects)
+{
+    EXPECT_EQ(DllCanUnloadNow(), S_OK);
+    void* out = nullptr;
+    ASSERT_EQ(DllGetClassObject(CLSID_CalyxEditor, IID_IClassFactory, &out), S_OK);
+    auto* factory = static_cast<IClassFactory*>(out);
+    factory->LockServer(TRUE);
+    EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
+    factory->LockServer(FALSE);
+    EXPECT_EQ(DllCanUnloadNow(), S_OK);
+
+    // A component keeps the library until the Qt application is gone, since its last steps run
+    // on the GUI thread.
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IMPInitialise, &out), S_OK);
+    factory->Release();
+    static_cast<IMPInitialise*>(out)->Release();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
+}
+
+TEST(ComServer, RegistersItsOwnLibraryFile)
+{
+    QFile::remove(registry::storeFile());
+    registry::reload();
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    const QString library = CompIMPInitialise::moduleFolder() + "/libvela_zn_ene21_genericeditor.so";
+    EXPECT_TRUE(registry::dump().contains(
+        "HKEY_CLASSES_ROOT\\CLSID\\{9EC8465B-98BD-4699-B4CE-798E37B39BBA}\\InprocServer32: @ = sz:" + library));
+    EXPECT_EQ(DllUnregisterServer(), S_OK);
+    EXPECT_EQ(DllUnregisterServer(), SELFREG_E_CLASS);
+}
+
+TEST(ComServer, AComponentOfTheFactoryAttachesToTheCoreAndLetsGoOfEverything)
+{
+    TInputOutput::setRefreshPause([](long) {});
+    const long blocksBefore = coTaskMemLiveBlocks();
+    HostDouble host;
+    host.inputs = {{1, QUuid::createUuid(), "Device In"}};
+    host.outputs = {{1, QUuid::createUuid(), "Device Out"}};
+    EventSinkDouble sink;
+    void* out = nullptr;
+    ASSERT_EQ(DllGetClassObject(CLSID_CalyxEditor, IID_IClassFactory, &out), S_OK);
+    auto* factory = static_cast<IClassFactory*>(out);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IMPInitialise, &out), S_OK);
+    factory->Release();
+    auto* component = static_cast<IMPInitialise*>(out);
+
+    DWORD flags = 0xFFFF;
+    ASSERT_EQ(component->Initialise(host.unknown(), &sink, nullptr, nullptr, &flags), S_OK);
+    auto* editor = static_cast<CompIMPInitialise*>(component);
+    ASSERT_NE(editor->server(), nullptr);
+    EXPECT_NE(editor->portObject(0), nullptr);
+    EXPECT_NE(editor->portObject(1), nullptr);
+    EXPECT_EQ(component->Terminate(), S_OK);
+    EXPECT_EQ(host.refs, 0);
+    component->Release();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(coTaskMemLiveBlocks(), blocksBefore);
 }
 
 } // namespace

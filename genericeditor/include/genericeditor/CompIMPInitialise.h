@@ -32,6 +32,12 @@ public:
     // add-ons of `addOnFolder` (none for an empty folder).
     CompIMPInitialise(IUnknown* outer, IUnknown* coreFactory, const QString& addOnFolder);
 
+    // The component the class factory makes: with the core's factory and the add-ons of the
+    // library's own folder; answered as its own unknown, or null without memory.
+    static IUnknown* create(IUnknown* outer);
+    // The folder of the host component's library.
+    static QString moduleFolder();
+
     HRESULT NonDelegatingQueryInterface(REFIID iid, void** object) override;
 
     HRESULT Initialise(IUnknown* host, IUnknown* eventSink, void* reserved1, void* reserved2, DWORD* flags) override;

@@ -67,6 +67,7 @@ void CPopup::openList()
     look.cellWidth = m_labelSizeToContents ? 0 : width();
     look.markCurrent = m_grouping;
     look.text = m_textColour.isValid() ? m_textColour : palette().color(QPalette::ButtonText);
+    look.background = palette().color(QPalette::Window);
     look.highlight = focusColor().isValid() ? focusColor() : look.text;
     m_list = new NS_Widgets::PopupList(this, m_labels, parameterValue() - parameterMinimum(), look);
     connect(m_list, &NS_Widgets::PopupList::chosen, this, [this](int index) { choose(parameterMinimum() + index); });

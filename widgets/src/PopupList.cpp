@@ -25,8 +25,6 @@ PopupList::PopupList(QWidget* owner, const QStringList& items, int current, cons
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(owner->font());
-    setPalette(owner->palette());
-    setAutoFillBackground(true);
     setMouseTracking(true);
     m_look.columns = std::clamp(m_look.columns, 1, std::max(1, int(items.size())));
 
@@ -71,6 +69,7 @@ int PopupList::indexAt(const QPoint& position) const
 void PopupList::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.fillRect(rect(), m_look.background);
     painter.setPen(m_look.text);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const int check = m_look.markCurrent ? kCheckWidth : 0;
@@ -79,7 +78,7 @@ void PopupList::paintEvent(QPaintEvent*)
         QColor text = m_look.text;
         if (i == m_highlighted) {
             painter.fillRect(cell, m_look.highlight);
-            text = palette().color(QPalette::Window);
+            text = m_look.background;
         }
         painter.setPen(text);
         if (m_look.markCurrent && i == m_current)

@@ -17,6 +17,7 @@ public:
         int cellWidth = 0; // 0: as wide as the widest item
         bool markCurrent = false;
         QColor text;
+        QColor background;
         QColor highlight;
     };
 

@@ -195,3 +195,24 @@ TEST(Rendering, FocusedControlsShowTheirFocusColour)
         EXPECT_TRUE(hasColourNear(render(*control), red)) << control->metaObject()->className();
     }
 }
+
+TEST(Rendering, PopupListTakesThePopupsColours)
+{
+    QWidget window;
+    QPalette colours = window.palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    window.setPalette(colours);
+    auto* popup = new CPopup(&window);
+    popup->setGeometry(0, 0, 71, 11);
+    popup->setLabels("Hall1;Hall2;Room;");
+    popup->setButtonTextColor(QColor(0, 255, 255));
+    window.show();
+    popup->openList();
+    QWidget* list = popup->openedList();
+    ASSERT_NE(list, nullptr);
+    const QImage image = render(*list);
+    EXPECT_GT(distinctColours(image), 2);
+    EXPECT_EQ(image.pixelColor(image.width() - 3, image.height() - 3), QColor(Qt::black));
+    EXPECT_TRUE(hasColourNear(image, QColor(0, 255, 255)));
+    list->close();
+}

@@ -4,7 +4,9 @@
 // (a) CheckAndStore: the engine's checks and storing, into a map that keeps plain buffers;
 // (b) IntoTheShippedMaps: the whole road of the editor, the memory object's MIDI input into the
 //     shipped multi map, ending the transfer as the editor does: the multi goes from its stored
-//     voice into the edit buffer, and copies, links and surface are refreshed.
+//     voice into the edit buffer, and copies, links and surface are refreshed. With argument 1
+//     the parts select voices that exist, as a real device's do; with 0 they hold the simulated
+//     device's pattern, so every part falls back to the first bank and copies its voice.
 
 #include "BulkMapDouble.h"
 
@@ -17,6 +19,7 @@
 #include "utilities/ScriptedPrompt.h"
 
 #include "FakeMemAPIServer.h"
+#include "ShippedDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,6 +86,9 @@ void BM_IntoTheShippedMaps(benchmark::State& state)
     IBulkEngine* bulk = memory.multiMap()->bulk();
 
     devicesim::SimulatedDevice device(devicesim::loadShippedProfile());
+    const bool existingVoices = state.range(0) != 0;
+    if (existingVoices)
+        shipped::selectExistingVoices(device);
     size_t wireBytes = 0;
     const auto dump = multiDump(device, &wireBytes);
     for (auto _ : state) {
@@ -91,10 +97,18 @@ void BM_IntoTheShippedMaps(benchmark::State& state)
         for (const auto& m : dump)
             memory.receiveSysEx(m.data() + 1, static_cast<int>(m.size()) - 1, true);
     }
+    // The edit buffer holds what the device sent; parts that fell back hold their new voice.
+    for (const devicesim::Block& b : device.memory().value(0).blocks) {
+        const bool fellBack = !existingVoices && b.address[0] == 0x37;
+        if (!fellBack && shipped::blockBytes(memory.multiMap(), b.address) != b.data) {
+            state.SkipWithError("a block was not stored");
+            return;
+        }
+    }
     reportWireTime(state, wireBytes);
 }
 
 } // namespace
 
 BENCHMARK(BM_CheckAndStore);
-BENCHMARK(BM_IntoTheShippedMaps);
+BENCHMARK(BM_IntoTheShippedMaps)->ArgName("existing_voices")->Arg(1)->Arg(0);

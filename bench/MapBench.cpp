@@ -1,7 +1,8 @@
 // The parameter maps against the shipped definition set:
-// (a) one parameter write through CSynthMemory::setValue until its parameter change reaches the
-//     port object, beside the time that message takes on a MIDI cable (31250 baud, 10 bits a
-//     byte); the goal is at most 1/1000 of the wire time;
+// (a) one parameter write through CSynthMemory::setValue until its messages reach the port
+//     object, beside the time those messages take on a MIDI cable (31250 baud, 10 bits a byte);
+//     the goal is at most 1/1000 of the wire time for every kind of parameter: a plain one, one
+//     whose value redefines linked parameters, and one the control surface shows;
 // (b) building both maps from the shipped files (their parse cached after the first round),
 //     beside parsing every file of the set alone.
 // The maps use the shipped readers, so (a) includes the control-surface manager's notice.
@@ -30,11 +31,11 @@ public:
     bool outputData(int length, const void*) override
     {
         ++messages;
-        lastLength = length;
+        bytes += length;
         return true;
     }
     long messages = 0;
-    int lastLength = 0;
+    long bytes = 0;
 };
 
 // Every file of the shipped definition set (map files, boards and their voice lists, the surface
@@ -49,8 +50,22 @@ QStringList definitionFiles()
     return files;
 }
 
+// The kinds of parameter written, each written with two values in turn.
+struct WrittenParameter {
+    const char* kind;
+    int hi, mid, lo;
+    int values[2];
+};
+const WrittenParameter kWritten[] = {
+    {"plain (a part's level)", 0x37, 0x02, 0x0D, {0x40, 0x41}},
+    {"linked (the reverb type, which redefines the reverb's parameters)", 0x36, 0x01, 0x00, {3, 4}},
+    {"on the surface (a part's pan, shown in the mixer window)", 0x37, 0x01, 0x0E, {0x30, 0x50}},
+};
+
 void BM_SetValueToPort(benchmark::State& state)
 {
+    const WrittenParameter& written = kWritten[state.range(0)];
+    state.SetLabel(written.kind);
     NS_Utilities::ScriptedPrompt prompt;
     FakeMemAPIServer server;
     CMapReaderFactory readers;
@@ -59,21 +74,32 @@ void BM_SetValueToPort(benchmark::State& state)
         state.SkipWithError("the shipped definition set did not load");
         return;
     }
-    CountingPort port;
-    memory.multiMap()->setOutPort(&port, 0);
-    int value = 0;
+    CountingPort device;
+    CountingPort surface;
+    memory.multiMap()->setOutPort(&device, 0);
+    memory.multiMap()->setOutPort(&surface, 1);
+    int turn = 0;
     for (auto _ : state) {
-        memory.setValue(0x37, 0x02, 0x0D, value, 0); // part 3's level
-        value = (value + 1) & 0x7F;
+        memory.setValue(written.hi, written.mid, written.lo, written.values[turn], 0);
+        turn ^= 1;
     }
-    if (port.messages != static_cast<long>(state.iterations())) {
+    const double writes = static_cast<double>(state.iterations());
+    if (device.messages < state.iterations()) {
         state.SkipWithError("not every write reached the port");
         return;
     }
-    state.counters["message_bytes"] = port.lastLength;
-    state.counters["wire_us"] = port.lastLength * kWireMicrosecondsPerByte;
+    if (memory.getValue(written.hi, written.mid, written.lo) != written.values[turn ^ 1]) {
+        state.SkipWithError("the last value was not stored");
+        return;
+    }
+    state.counters["messages"] = double(device.messages) / writes;
+    state.counters["surface_messages"] = double(surface.messages) / writes;
+    state.counters["wire_us"] = double(device.bytes) / writes * kWireMicrosecondsPerByte;
+    state.counters["wire_per_cpu"] =
+        benchmark::Counter(double(device.bytes) / writes * kWireMicrosecondsPerByte * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SetValueToPort);
+BENCHMARK(BM_SetValueToPort)->ArgName("kind")->Arg(0)->Arg(1)->Arg(2);
 
 void BM_BuildBothMaps(benchmark::State& state)
 {

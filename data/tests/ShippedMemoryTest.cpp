@@ -140,14 +140,22 @@ TEST(ShippedMemory, AMultiDumpIsOneFrameOfTwentyThreeDataMessagesThatAnotherEdit
     ASSERT_NE(receiver.memory.multiMap(), nullptr);
     ASSERT_TRUE(sender.memory.setValue(0x37, 5, 0x0D, 126, 0));
     ASSERT_TRUE(sender.memory.setValue(0x36, 0x01, 0x00, 3, 0)); // reverb Room 1
+    sender.memory.multiMap()->setPartMute(7, true, false);
     sender.port.sent.clear();
 
+    // One message per pacing tick: the frame, then each part's level once, the muted one at 0.
     sender.memory.sendMultiBulk(nullptr);
-    QList<QByteArray> dump = sender.drain();
-    // After the frame the parts' levels follow again as parameter changes (mute and solo).
-    ASSERT_GE(dump.size(), 25);
-    for (const QByteArray& change : dump.mid(25))
-        EXPECT_EQ(change.left(4), QByteArray::fromHex("F07D105A"));
+    int ticks = 0;
+    while (sender.memory.bulkTimer())
+        ASSERT_EQ(sender.port.sent.size(), ++ticks + 1) << "tick " << ticks;
+    QList<QByteArray> dump = sender.port.sent;
+    ASSERT_EQ(dump.size(), 25 + 16);
+    for (int part = 0; part < 16; ++part) {
+        const QByteArray level = dump[25 + part];
+        EXPECT_EQ(level.left(4), QByteArray::fromHex("F07D105A")) << part;
+        EXPECT_EQ(level.mid(4, 3), QByteArray::fromHex("37000D").replace(1, 1, QByteArray(1, char(part)))) << part;
+        EXPECT_EQ(uchar(level[7]), part == 7 ? 0 : sender.memory.getValue(0x37, part, 0x0D)) << part;
+    }
     dump = dump.mid(0, 25);
     EXPECT_EQ(addressOf(dump.first()), QByteArray::fromHex("0E7F00"));
     EXPECT_EQ(addressOf(dump.last()), QByteArray::fromHex("0F7F00"));

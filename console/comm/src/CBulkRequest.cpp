@@ -405,7 +405,7 @@ void CBulk::parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t)
             return;
         }
         frameState = accepted ? 1 : 0;
-        pendingFrame.clear();
+        dropPendingFrame();
         if (accepted) {
             frameNumber = static_cast<int16_t>(number);
             frameOffset = static_cast<int16_t>(offset);
@@ -430,13 +430,13 @@ void CBulk::parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t)
         } else {
             requestReady = 0;
         }
-        pendingFrame.clear();
+        dropPendingFrame();
         return;
     }
     if (frameState == 1 && !stageData(address, data, dataLen, adrsLen)) {
         byteCountError = 1;
         rcvError = 1;
-        pendingFrame.clear();
+        dropPendingFrame();
         return;
     }
     ++frameCount;
@@ -447,37 +447,43 @@ void CBulk::parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t)
 // what it fills as it arrives: false when it is shorter.
 bool CBulk::stageData(const uint8_t* address, const uint8_t* data, int len, int adrsLen)
 {
-    const QByteArray adrs(reinterpret_cast<const char*>(address), adrsLen);
-    const QByteArray bytes(reinterpret_cast<const char*>(data), len);
+    bool toVoice = false;
     int size = 0;
+    BulkParam param;
     if (map->findVoiceParam(frameNumber, frameOffset, address, true, adrsLen, &size)) {
         if (len < size)
             return false;
-        pendingFrame.append({adrs, bytes, true});
-        return true;
-    }
-    BulkParam param;
-    if (map->findParam(reqMidi, address, &param)) {
+        toVoice = true;
+    } else if (map->findParam(reqMidi, address, &param)) {
         if (len < param.blockSize)
             return false;
-        pendingFrame.append({adrs, bytes, false});
+    } else {
+        return true;
     }
+    pendingFrame.push_back({pendingBytes.size(), adrsLen, len, toVoice});
+    pendingBytes.insert(pendingBytes.end(), address, address + adrsLen);
+    pendingBytes.insert(pendingBytes.end(), data, data + len);
     return true;
 }
 
 void CBulk::commitFrame()
 {
     for (const PendingDump& d : pendingFrame) {
-        const auto* address = reinterpret_cast<const uint8_t*>(d.address.constData());
-        const auto* data = reinterpret_cast<const uint8_t*>(d.data.constData());
-        const int len = static_cast<int>(d.data.size());
+        const uint8_t* address = pendingBytes.data() + d.at;
+        const uint8_t* data = address + d.adrsLen;
         bool changed = false;
         if (d.toVoice)
-            map->storeVoiceParam(frameNumber, frameOffset, address, data, len, &changed);
+            map->storeVoiceParam(frameNumber, frameOffset, address, data, d.dataLen, &changed);
         else
-            map->setBlockData(reqMidi, address, data, len);
+            map->setBlockData(reqMidi, address, data, d.dataLen);
     }
+    dropPendingFrame();
+}
+
+void CBulk::dropPendingFrame()
+{
     pendingFrame.clear();
+    pendingBytes.clear();
 }
 
 // Stores one unframed dump into the stored voice of the last frame or into the map's blocks.

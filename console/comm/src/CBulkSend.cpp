@@ -46,7 +46,7 @@ const uint8_t* bytesOf(const QByteArray& b)
 bool CBulk::sendMultiBulk()
 {
     QMutexLocker guard(&queueMutex);
-    if (!sendVoice(0, 0))
+    if (!sendVoiceJob(0, 0, countPartLevels()))
         return false;
     if (state == SendingOther)
         state = SendingMulti;
@@ -120,12 +120,44 @@ const uint8_t* CBulk::storedElement(int bank, int voice, int midi, const QByteAr
     return bytes && size >= (wholeBlock ? param->blockSize : param->byteSize) ? bytes : nullptr;
 }
 
+// The dump carried the parts' levels as stored; after it the device gets each part's level as
+// it should sound now (silenced parts at zero), one parameter change per part, paced like the
+// dump.
+int CBulk::countPartLevels()
+{
+    int count = 0;
+    int midi = 0;
+    QByteArray address;
+    QByteArray bytes;
+    for (int part = 0; map && part < kParts; ++part)
+        count += map->partLevel(part, &midi, &address, &bytes) ? 1 : 0;
+    return count;
+}
+
+void CBulk::queuePartLevels()
+{
+    partLevelsToFollow = 0;
+    for (int part = 0; part < kParts; ++part) {
+        int midi = 0;
+        QByteArray address;
+        QByteArray bytes;
+        if (map->partLevel(part, &midi, &address, &bytes))
+            queueParameterChange(midi, address, bytesOf(bytes), static_cast<int>(bytes.size()), -1);
+    }
+}
+
 int CBulk::sendVoice(int bank, int voice)
+{
+    return sendVoiceJob(bank, voice, 0);
+}
+
+int CBulk::sendVoiceJob(int bank, int voice, int partLevels)
 {
     QMutexLocker guard(&queueMutex);
     if (!map || !owner)
         return 0;
     clearQueue();
+    partLevelsToFollow = partLevels;
     const int t = map->bankTemplate(bank);
     if (t < 0 || t >= bulkOutCurrentList.size() || voice < 0 || voice >= map->voiceCount(bank))
         return finishJob(false);
@@ -319,6 +351,10 @@ bool CBulk::sendNext()
     QMutexLocker guard(&queueMutex);
     if (!map || !owner)
         return false;
+    if (state == SendingMulti && sendPos >= static_cast<int>(sendQueue.size())) {
+        queuePartLevels();
+        state = SendingOther;
+    }
     const int n = static_cast<int>(sendQueue.size());
     if ((state == SendingMulti || state == SendingOther) && sendPos < n) {
         const MidiMessage& m = sendQueue[sendPos];
@@ -338,7 +374,7 @@ bool CBulk::sendNext()
             percent = static_cast<int>(double(sendPos - start) / double(segmentEnds[f] - start) * 100.0);
             segment = f;
         } else {
-            percent = static_cast<int>(double(sendPos) / double(n) * 100.0);
+            percent = static_cast<int>(double(sendPos) / double(n + partLevelsToFollow) * 100.0);
         }
         if (percent < 100) {
             sendPercent = percent;
@@ -347,13 +383,6 @@ bool CBulk::sendNext()
         return true;
     }
     clearQueue();
-    if (state == SendingMulti) {
-        // The dump carried the parts' levels; the device gets the silenced ones again.
-        for (int part = 0; part < kParts; ++part) {
-            map->setPartMute(part, map->isPartMuted(part), true);
-            map->setPartSolo(part, map->isPartSoloed(part), true);
-        }
-    }
     if (state == SendingMulti || state == SendingOther) {
         state = Idle;
         sendPercent = 100;
@@ -376,6 +405,7 @@ void CBulk::clearQueue()
     QMutexLocker guard(&queueMutex);
     sendQueue.clear();
     sendPos = 0;
+    partLevelsToFollow = 0;
 }
 
 void CBulk::stop()

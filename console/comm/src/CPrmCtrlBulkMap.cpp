@@ -20,18 +20,17 @@ std::unique_ptr<IBulkEngine> CBulk::createFor(CPrmCtrl* map)
 bool CPrmCtrlBulkMap::findParam(int midi, const uint8_t* address, BulkParam* out)
 {
     CEditorBlk* blocks = map->blocks();
-    BLK blk;
-    BLKPRM prm;
-    if (!blocks || !blocks->findParam(midi, address, &blk, &prm) || prm.adrsInfoIndex >= blk.adrsInfoSize)
+    PRM_LOCATION at;
+    if (!blocks || !blocks->locateParam(midi, address, &at))
         return false;
-    const BLKADRINFO& range = blk.adrsInfo[prm.adrsInfoIndex];
+    const BLK& blk = *at.blk;
     out->blockMidi = blk.midi;
     out->dumpMidi = blk.midiformat;
     out->blockSize = blk.size;
-    out->offset = prm.offset;
-    out->byteSize = prm.byteSize;
-    out->stride = range.stride;
-    out->elementIndex = CEditorBlk::getElementIndex(address, map->midiFormat()->getAddressLength(midi), range);
+    out->offset = at.prm->offset;
+    out->byteSize = at.prm->byteSize;
+    out->stride = blk.adrsInfo[at.prm->adrsInfoIndex].stride;
+    out->elementIndex = at.element;
     out->currentImage = blk.currentImage;
     out->thirdImage = blk.thirdImage;
     out->imageSize = blk.MemSize;
@@ -84,24 +83,17 @@ void CPrmCtrlBulkMap::savePresets()
     map->savePresets();
 }
 
-bool CPrmCtrlBulkMap::isPartMuted(int part) const
+bool CPrmCtrlBulkMap::partLevel(int part, int* midi, QByteArray* address, QByteArray* bytes)
 {
-    return map->isPartMuted(part);
-}
-
-bool CPrmCtrlBulkMap::isPartSoloed(int part) const
-{
-    return map->isPartSoloed(part);
-}
-
-void CPrmCtrlBulkMap::setPartMute(int part, bool on, bool send)
-{
-    map->setPartMute(part, on, send);
-}
-
-void CPrmCtrlBulkMap::setPartSolo(int part, bool on, bool send)
-{
-    map->setPartSolo(part, on, send);
+    CEditorBlk* blocks = map->blocks();
+    std::vector<uchar> levelAddress;
+    std::vector<uchar> levelBytes;
+    if (!blocks || !blocks->soloMuteLevel(part, map->partSilenced(part), &levelAddress, &levelBytes))
+        return false;
+    *midi = blocks->soloMuteMidi();
+    *address = QByteArray(reinterpret_cast<const char*>(levelAddress.data()), qsizetype(levelAddress.size()));
+    *bytes = QByteArray(reinterpret_cast<const char*>(levelBytes.data()), qsizetype(levelBytes.size()));
+    return true;
 }
 
 int CPrmCtrlBulkMap::bankCount() const

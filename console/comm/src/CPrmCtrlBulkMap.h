@@ -18,10 +18,7 @@ public:
     void clearMuteSolo() override;
     void updateRemote(int flags) override;
     void savePresets() override;
-    bool isPartMuted(int part) const override;
-    bool isPartSoloed(int part) const override;
-    void setPartMute(int part, bool on, bool send) override;
-    void setPartSolo(int part, bool on, bool send) override;
+    bool partLevel(int part, int* midi, QByteArray* address, QByteArray* bytes) override;
     int bankCount() const override;
     int voiceCount(int bank) const override;
     int bankTemplate(int bank) const override;

@@ -67,15 +67,16 @@ bool CRemoteCtrlMng::ReadParamText(PRM_ITEM& item, QString* text, bool fullText,
     }
     if (!m_pOwner->currentBytes(item.midiFormat, item.address, &bytes))
         return false;
-    if (!SpecialText(item, text, bytes)) {
+    QString special;
+    if (!SpecialText(item, text ? text : &special, bytes)) {
         m_pOwner->applyInitLink(item.midiFormat, item.address, bytes);
         m_pOwner->toEditorValue(item.midiFormat, item.address, &bytes);
         item.value = bytesValue(bytes.left(info.size));
-        if (!m_pOwner->valueText(item.midiFormat, item.address, bytes, text))
+        if (text && !m_pOwner->valueText(item.midiFormat, item.address, bytes, text))
             *text = QString::number(item.value);
         item.valid = info.dispStyle != -1;
     }
-    if (!fullText)
+    if (text && !fullText)
         *text = text->left(kShortText);
     return true;
 }

@@ -259,16 +259,14 @@ void CRemoteCtrlMng::readFaderPositions()
         PRM_ITEM item;
         item.midiFormat = m_def.faderMidiFormat;
         item.address = i < kStripCount ? m_def.faderAddrList[entry].addrBank0 : m_def.faderAddrList[entry].addrBank1;
-        QString text;
-        const int value = ReadParamText(item, &text, false, 1) ? item.value : 0;
+        const int value = ReadParamText(item, nullptr, false, 1) ? item.value : 0;
         m_partList[i].faderPos = faderPosition(value);
         m_partList[i].moved = false;
     }
     PRM_ITEM master;
     master.midiFormat = m_def.masterMidiFormat;
     master.address = m_def.masterFaderAddr;
-    QString text;
-    const int value = !master.address.isEmpty() && ReadParamText(master, &text, false, 1) ? master.value : 0;
+    const int value = !master.address.isEmpty() && ReadParamText(master, nullptr, false, 1) ? master.value : 0;
     m_nMasterFader = faderPosition(value);
     m_bMasterMoved = false;
 }

@@ -5,7 +5,7 @@
 CustomRecallTimerThread::CustomRecallTimerThread(RecallLogic* owner, int interval)
     : m_owner(owner)
     , m_interval(interval)
-    , m_sleep([](int ms) { QThread::msleep(static_cast<unsigned long>(ms > 0 ? ms : 0)); })
+    , m_pacer([this] { return step(); })
 {
 }
 
@@ -14,16 +14,16 @@ CustomRecallTimerThread::~CustomRecallTimerThread()
     stopAndWait();
 }
 
-void CustomRecallTimerThread::setSleep(Sleep sleep)
+void CustomRecallTimerThread::setClock(CBulkPacer::Clock clock, CBulkPacer::SleepUntil sleepUntil)
 {
-    QMutexLocker guard(&m_mutex);
-    m_sleep = std::move(sleep);
+    m_pacer.setClock(std::move(clock), std::move(sleepUntil));
 }
 
 void CustomRecallTimerThread::setInterval(int milliseconds)
 {
     QMutexLocker guard(&m_mutex);
     m_interval = milliseconds;
+    m_pacer.setInterval(milliseconds);
 }
 
 int CustomRecallTimerThread::interval() const
@@ -37,6 +37,7 @@ void CustomRecallTimerThread::startPacing(int milliseconds)
     {
         QMutexLocker guard(&m_mutex);
         m_interval = milliseconds;
+        m_pacer.setInterval(milliseconds);
         if (m_pacing) {
             // Still looping: a stop that it has not read yet is taken back.
             m_stop = false;
@@ -66,23 +67,18 @@ void CustomRecallTimerThread::stopAndWait()
         wait();
 }
 
+bool CustomRecallTimerThread::step()
+{
+    m_owner->timeOut();
+    QMutexLocker guard(&m_mutex);
+    if (m_stop) {
+        m_pacing = false;
+        return false;
+    }
+    return true;
+}
+
 void CustomRecallTimerThread::run()
 {
-    int ms = 0;
-    Sleep sleep;
-    {
-        QMutexLocker guard(&m_mutex);
-        ms = m_interval;
-        sleep = m_sleep;
-    }
-    for (;;) {
-        sleep(ms);
-        m_owner->timeOut();
-        QMutexLocker guard(&m_mutex);
-        if (m_stop) {
-            m_pacing = false;
-            return;
-        }
-        ms = m_interval;
-    }
+    m_pacer.run(interval());
 }

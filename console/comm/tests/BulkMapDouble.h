@@ -77,15 +77,17 @@ public:
     void clearMuteSolo() override { calls << "mutesolo"; }
     void updateRemote(int flags) override { calls << QStringLiteral("remote %1").arg(flags); }
     void savePresets() override { calls << "presets"; }
-    bool isPartMuted(int part) const override { return part == 3; }
-    bool isPartSoloed(int) const override { return false; }
-    void setPartMute(int part, bool on, bool send) override
+    // A part's level is the last byte of its block 37 pp 00; the muted part's is zero.
+    bool partLevel(int part, int* midi, QByteArray* address, QByteArray* level) override
     {
-        calls << QStringLiteral("mute %1 %2 %3").arg(part).arg(on).arg(send);
-    }
-    void setPartSolo(int part, bool on, bool send) override
-    {
-        calls << QStringLiteral("solo %1 %2 %3").arg(part).arg(on).arg(send);
+        const QByteArray block = bytes({0x37, part, 0x00});
+        MapBlock* b = find(blocks, reinterpret_cast<const uint8_t*>(block.constData()));
+        if (!b || b->address != block)
+            return false;
+        *midi = 0;
+        *address = bytes({0x37, part, static_cast<int>(b->data.size()) - 1});
+        *level = QByteArray(1, part == mutedPart ? '\0' : b->data.back());
+        return true;
     }
     int bankCount() const override { return static_cast<int>(voices.size()); }
     int voiceCount(int bank) const override { return static_cast<int>(voices[bank].size()); }
@@ -119,6 +121,7 @@ public:
     QList<int> templates;
     QList<int> addressCounts;
     QStringList calls;
+    int mutedPart = -1;
 
 private:
     static MapBlock* find(QList<MapBlock>& list, const uint8_t* address)

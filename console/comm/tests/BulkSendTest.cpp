@@ -49,36 +49,40 @@ TEST(BulkSend, MultiDumpLeavesTheDeviceHoldingOurMulti)
             rig.map.calls << "progress 100";
     });
 
+    rig.map.mutedPart = 3;
     ASSERT_TRUE(rig.bulk.sendMultiBulk());
     EXPECT_EQ(rig.bulk.engineState(), CBulk::SendingMulti);
+    // One message per tick: the frame of 25, then each part's level once.
     int ticks = 1; // the job sends the first message itself
-    while (rig.bulk.sendNext())
+    while (rig.bulk.sendNext()) {
         ++ticks;
-    EXPECT_EQ(ticks, 25);
-    ASSERT_EQ(rig.port.sent().size(), 25);
-    EXPECT_EQ(addressOf(rig.port.sent().first()), bytes({0x0E, 0x7F, 0x00}));
-    EXPECT_EQ(addressOf(rig.port.sent().last()), bytes({0x0F, 0x7F, 0x00}));
+        ASSERT_EQ(rig.port.sent().size(), ticks);
+    }
+    EXPECT_EQ(ticks, 25 + 16);
+    const QList<QByteArray> sent = rig.port.sent();
+    EXPECT_EQ(addressOf(sent.first()), bytes({0x0E, 0x7F, 0x00}));
+    EXPECT_EQ(addressOf(sent[24]), bytes({0x0F, 0x7F, 0x00}));
+    for (int part = 0; part < 16; ++part)
+        EXPECT_EQ(sent[25 + part].mid(5, 3), bytes({0x37, part, 0x0B})) << part;
 
-    for (const MapBlock& b : rig.map.voices[0][0])
-        EXPECT_EQ(rig.device.blockData(b.address), b.data) << b.address.toHex().constData();
+    // The device holds our multi, with the muted part's level at zero.
+    for (const MapBlock& b : rig.map.voices[0][0]) {
+        QByteArray expectedData = b.data;
+        if (b.address == bytes({0x37, 3, 0x00}))
+            expectedData[11] = 0;
+        EXPECT_EQ(rig.device.blockData(b.address), expectedData) << b.address.toHex().constData();
+    }
     EXPECT_TRUE(rig.device.refused().isEmpty());
 
     // One report per message but the last, then 100 once, on the call that finds the queue empty.
     QList<QPair<int, int>> expected;
-    for (int sent = 1; sent < 25; ++sent)
-        expected.append({sent * 100 / 25, 0});
+    for (int n = 1; n < 41; ++n)
+        expected.append({n * 100 / 41, 0});
     expected.append({100, 0});
     EXPECT_EQ(reports(progress), expected);
     EXPECT_EQ(rig.bulk.sendProgress(), 100);
     EXPECT_EQ(rig.bulk.engineState(), CBulk::Idle);
-
-    // Every part's mute and solo go out again before the end is reported.
-    QStringList expectedCalls;
-    for (int part = 0; part < 16; ++part)
-        expectedCalls << QStringLiteral("mute %1 %2 1").arg(part).arg(part == 3 ? 1 : 0)
-                      << QStringLiteral("solo %1 0 1").arg(part);
-    expectedCalls << "progress 100";
-    EXPECT_EQ(rig.map.calls, expectedCalls);
+    EXPECT_EQ(rig.map.calls, QStringList{"progress 100"});
 }
 
 TEST(BulkSend, AJobThatCannotBuildItsDumpSendsNothing)
@@ -140,18 +144,46 @@ TEST(BulkSend, ThePacerKeepsTheIntervalBetweenMessages)
     ASSERT_TRUE(rig.load());
     TimedPort port(rig.device, rig.now);
     rig.map.port = &port;
-    CBulkPacer pacer([&] { return rig.bulk.sendNext(); }, [&](int ms) { rig.now += ms; });
+    // The clock counts microseconds; sending takes 3 ms of it, which the deadlines absorb.
+    qint64 micros = 0;
+    auto clock = [&] { return micros; };
+    auto sleepUntil = [&](qint64 due) {
+        micros = std::max(micros, due);
+        rig.now = micros / 1000;
+    };
+    auto sendTakingTime = [&] {
+        const bool more = rig.bulk.sendNext();
+        micros += 3000;
+        return more;
+    };
+    CBulkPacer pacer(sendTakingTime, clock, sleepUntil);
 
     ASSERT_TRUE(rig.bulk.sendMultiBulk());
-    EXPECT_EQ(pacer.run(15), 24);
-    ASSERT_EQ(port.times.size(), 25);
+    EXPECT_EQ(pacer.run(15), 40);
+    ASSERT_EQ(port.times.size(), 41);
     for (int i = 1; i < port.times.size(); ++i)
         EXPECT_EQ(port.times[i] - port.times[i - 1], 15) << i;
     EXPECT_EQ(rig.bulk.engineState(), CBulk::Idle);
 
+    // A stall longer than an interval is followed by one message at once, then the interval again.
+    ASSERT_TRUE(rig.bulk.sendMultiBulk());
+    port.times.clear();
+    int sent = 0;
+    CBulkPacer stalling(
+        [&] {
+            const bool more = rig.bulk.sendNext();
+            micros += ++sent == 3 ? 40000 : 0;
+            return more;
+        },
+        clock, sleepUntil);
+    stalling.run(10);
+    ASSERT_GE(port.times.size(), 6);
+    EXPECT_EQ(port.times[3] - port.times[2], 40);
+    EXPECT_EQ(port.times[4] - port.times[3], 10);
+
     // Stopped from outside, the pacer sends nothing more.
     ASSERT_TRUE(rig.bulk.sendMultiBulk());
-    CBulkPacer stopping([&] { return rig.bulk.sendNext(); }, [&](int) { rig.bulk.stop(); });
+    CBulkPacer stopping([&] { return rig.bulk.sendNext(); }, clock, [&](qint64) { rig.bulk.stop(); });
     EXPECT_EQ(stopping.run(5), 0);
 }
 

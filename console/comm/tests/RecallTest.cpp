@@ -308,15 +308,23 @@ TEST(Recall, UnansweredIdentityRequestSlowsShortIntervalsUntilTheDeviceAnswers)
 {
     RecallRig rig;
     ASSERT_TRUE(rig.loaded);
+    // The pacer runs on a clock of its own that each wait moves to the deadline.
     QMutex sleepsMutex;
-    QList<int> sleeps;
-    rig.logic.pacer()->setSleep([&](int ms) {
-        {
+    qint64 pacerNow = 0;
+    QList<qint64> deadlines;
+    rig.logic.pacer()->setClock(
+        [&] {
             QMutexLocker guard(&sleepsMutex);
-            sleeps << ms;
-        }
-        QThread::yieldCurrentThread();
-    });
+            return pacerNow;
+        },
+        [&](qint64 due) {
+            {
+                QMutexLocker guard(&sleepsMutex);
+                deadlines << due;
+                pacerNow = std::max(pacerNow, due);
+            }
+            QThread::yieldCurrentThread();
+        });
     rig.holdReplies = true;
     ASSERT_TRUE(rig.logic.start(1, &rig.server, true, &rig.sink, 5));
     rig.advance(RecallLogic::kIdentityTimeOut);
@@ -341,8 +349,8 @@ TEST(Recall, UnansweredIdentityRequestSlowsShortIntervalsUntilTheDeviceAnswers)
     EXPECT_EQ(rig.sink.texts().last(), "Completed upload of Multi");
     EXPECT_FALSE(rig.sink.overlapped());
     QMutexLocker guard(&sleepsMutex);
-    ASSERT_FALSE(sleeps.isEmpty());
-    EXPECT_EQ(sleeps.last(), 5);
+    ASSERT_GE(deadlines.size(), 2);
+    EXPECT_EQ(deadlines.last() - deadlines[deadlines.size() - 2], 5000);
 }
 
 TEST(Recall, CallerOffTheGuiThreadReturnsAtTheEndWithoutBlockingTheDevice)

@@ -25,6 +25,28 @@ int elementCount(const uchar* indexMin, const uchar* indexMax, int adrsLen)
     return int(count);
 }
 
+bool rangeHolds(const BLKADRINFO& range, const uchar* address, int adrsLen)
+{
+    if (range.minAdrs.size() < size_t(adrsLen) || range.maxAdrs.size() < size_t(adrsLen))
+        return false;
+    const uchar* lowest = range.minAdrs.data();
+    const uchar* highest = range.maxAdrs.data();
+    for (int k = 0; k < adrsLen; ++k) {
+        if (address[k] < lowest[k] || address[k] > highest[k])
+            return false;
+    }
+    return true;
+}
+
+bool blockHolds(const BLK& blk, const uchar* address, int adrsLen)
+{
+    for (int r = 0; r < blk.adrsInfoSize; ++r) {
+        if (rangeHolds(blk.adrsInfo[r], address, adrsLen))
+            return true;
+    }
+    return false;
+}
+
 void writeRepeated(const char* text, uchar* dst, int count, int stride, int n)
 {
     hexToBytes(text, dst, count);
@@ -39,12 +61,14 @@ struct CBlockList::Storage
     std::vector<uchar> initImage;
     std::vector<uchar> currentImage;
     std::vector<uchar> thirdImage;
+    ParamAddressIndex prmIndex;
 
     void referTo(BLK* blk)
     {
         blk->adrsInfo = adrsInfo.data();
         blk->prms = prms.data();
         blk->prmCount = int(prms.size());
+        blk->prmIndex = &prmIndex;
         blk->initImage = initImage.data();
         blk->currentImage = currentImage.data();
         blk->thirdImage = thirdImage.data();
@@ -59,16 +83,9 @@ void CBlockList::clear()
     m_blocks.clear();
     m_storage.clear();
     m_names.clear();
-}
-
-BLK* CBlockList::block(int index)
-{
-    return index >= 0 && index < count() ? &m_blocks[size_t(index)] : nullptr;
-}
-
-const BLK* CBlockList::block(int index) const
-{
-    return index >= 0 && index < count() ? &m_blocks[size_t(index)] : nullptr;
+    m_index.clear();
+    m_indexStart.clear();
+    m_setSlot.clear();
 }
 
 QList<BLK*> CBlockList::blocks()
@@ -77,6 +94,26 @@ QList<BLK*> CBlockList::blocks()
     for (BLK& blk : m_blocks)
         list.append(&blk);
     return list;
+}
+
+const BLK* CBlockList::blockAt(int midi, const uchar* address, int adrsLen, int* range) const
+{
+    if (adrsLen < 1 || midi < 0 || size_t(midi) >= m_setSlot.size() || m_setSlot[size_t(midi)] < 0)
+        return nullptr;
+    const size_t slot = size_t(m_setSlot[size_t(midi)]) * 256 + address[0];
+    const int held = std::min(adrsLen, kHeldBytes);
+    for (uint32_t i = m_indexStart[slot]; i < m_indexStart[slot + 1]; ++i) {
+        const IndexEntry& e = m_index[i];
+        int k = 1;
+        while (k < held && address[k] >= e.lowest[k] && address[k] <= e.highest[k])
+            ++k;
+        const BLK& blk = m_blocks[size_t(e.block)];
+        if (k == held && (adrsLen <= kHeldBytes || rangeHolds(blk.adrsInfo[e.range], address, adrsLen))) {
+            *range = e.range;
+            return &blk;
+        }
+    }
+    return nullptr;
 }
 
 const CStrArray* CBlockList::names(int index) const
@@ -95,8 +132,16 @@ int CBlockList::load(CIniFileJob& job, const CMidiFormat& format, bool withNames
         m_names.resize(size_t(sections.size()));
     // Records refer into their storage, so the list is sized once before any record is made.
     m_blocks.reserve(size_t(sections.size()));
+    const int result = loadBlocks(job, format, sections);
+    // What was read before a failure stays, and is found like the rest.
+    buildIndexes(format);
+    return result;
+}
+
+int CBlockList::loadBlocks(CIniFileJob& job, const CMidiFormat& format, const QList<QByteArray>& sections)
+{
     for (qsizetype i = 0; i < sections.size(); ++i) {
-        if (!loadBlock(job, format, sections[i].constData(), withNames ? &m_names[size_t(i)] : nullptr))
+        if (!loadBlock(job, format, sections[i].constData(), m_withNames ? &m_names[size_t(i)] : nullptr))
             return job.error();
     }
     return 1;
@@ -128,6 +173,47 @@ int entryCount(const BLK& blk)
 }
 
 } // namespace
+
+void CBlockList::buildIndexes(const CMidiFormat& format)
+{
+    m_index.clear();
+    m_setSlot.assign(256, -1);
+    int sets = 0;
+    for (const BLK& blk : m_blocks) {
+        if (m_setSlot[size_t(uchar(blk.midi))] < 0)
+            m_setSlot[size_t(uchar(blk.midi))] = sets++;
+    }
+    // Counted first, then placed, so that each slot's ranges stay in block and range order.
+    std::vector<uint32_t> count(size_t(sets) * 256 + 1, 0);
+    auto eachSlot = [&](auto&& visit) {
+        for (size_t b = 0; b < m_blocks.size(); ++b) {
+            const BLK& blk = m_blocks[b];
+            const int adrsLen = format.getAddressLength(blk.midi);
+            const size_t set = size_t(m_setSlot[size_t(uchar(blk.midi))]);
+            for (int r = 0; r < blk.adrsInfoSize; ++r) {
+                const BLKADRINFO& range = blk.adrsInfo[r];
+                // A range shorter than its set's addresses holds none of them.
+                if (adrsLen < 1 || range.minAdrs.size() < size_t(adrsLen) || range.maxAdrs.size() < size_t(adrsLen))
+                    continue;
+                IndexEntry entry{int(b), r, {}, {}};
+                for (int k = 0; k < std::min(adrsLen, kHeldBytes); ++k) {
+                    entry.lowest[k] = range.minAdrs[size_t(k)];
+                    entry.highest[k] = range.maxAdrs[size_t(k)];
+                }
+                for (int first = range.minAdrs[0]; first <= range.maxAdrs[0]; ++first)
+                    visit(set * 256 + size_t(first), entry);
+            }
+        }
+    };
+    eachSlot([&](size_t slot, const IndexEntry&) { ++count[slot + 1]; });
+    for (size_t s = 1; s < count.size(); ++s)
+        count[s] += count[s - 1];
+    m_indexStart = count;
+    m_index.resize(m_indexStart.back());
+    eachSlot([&](size_t slot, const IndexEntry& e) { m_index[count[slot]++] = e; });
+    for (size_t b = 0; b < m_blocks.size(); ++b)
+        m_storage[b]->prmIndex.build(m_blocks[b].prms, m_blocks[b].prmCount, format.getAddressLength(m_blocks[b].midi));
+}
 
 int CBlockList::loadBlock(CIniFileJob& job, const CMidiFormat& format, const char* section, CStrArray* names)
 {

@@ -14,43 +14,50 @@ const ASSIGN_RULE_DATA* CEditorBlk::getAssignRule(int index) const
     return index >= 0 && index < int(m_assignRules.size()) ? &m_assignRules[size_t(index)] : nullptr;
 }
 
+namespace {
+
+// The address with the index bytes of its range set to the range's lowest address, as the
+// parameters' element-0 addresses have them.
+void normalise(const uchar* address, const BLKADRINFO& range, int adrsLen, uchar* out)
+{
+    for (int k = 0; k < adrsLen; ++k)
+        out[k] = range.indexMin[size_t(k)] != range.indexMax[size_t(k)] ? range.minAdrs[size_t(k)] : address[k];
+}
+
+} // namespace
+
 int CEditorBlk::matchBlockAddress(const uchar* address, const BLK& blk, uchar* normalisedOut) const
 {
     const int adrsLen = m_format ? m_format->getAddressLength(blk.midi) : 0;
     std::memcpy(normalisedOut, address, size_t(adrsLen));
     for (int r = 0; r < blk.adrsInfoSize; ++r) {
-        const BLKADRINFO& range = blk.adrsInfo[r];
-        bool inside = true;
-        for (int k = 0; k < adrsLen && inside; ++k)
-            inside = range.minAdrs[size_t(k)] <= address[k] && address[k] <= range.maxAdrs[size_t(k)];
-        if (!inside)
-            continue;
-        for (int k = 0; k < adrsLen; ++k) {
-            if (range.indexMin[size_t(k)] != range.indexMax[size_t(k)])
-                normalisedOut[k] = range.minAdrs[size_t(k)];
+        if (rangeHolds(blk.adrsInfo[r], address, adrsLen)) {
+            normalise(address, blk.adrsInfo[r], adrsLen, normalisedOut);
+            return 1;
         }
-        return 1;
     }
     return 0;
 }
 
-const BLK* CEditorBlk::firstBlockOf(int midi, const uchar* address, uchar* normalisedOut) const
+const BLK* CEditorBlk::owningBlock(int midi, const uchar* address, const BLKADRINFO** range) const
 {
-    if (!m_format || m_format->getAddressLength(midi) == 0)
+    int r = 0;
+    const BLK* blk = m_blocks.blockAt(midi, address, m_format ? m_format->getAddressLength(midi) : 0, &r);
+    if (!blk)
         return nullptr;
-    for (int i = 0; i < m_blocks.count(); ++i) {
-        const BLK* blk = m_blocks.block(i);
-        if (blk->midi == midi && matchBlockAddress(address, *blk, normalisedOut))
-            return blk;
-    }
-    return nullptr;
+    *range = &blk->adrsInfo[r];
+    const BLK* board = m_boards ? m_boards->boardBlock(*blk) : nullptr;
+    return board ? board : blk;
 }
 
 int CEditorBlk::findBlock(int midi, const uchar* address, uchar* normalisedOut, BLK* out) const
 {
-    const BLK* blk = firstBlockOf(midi, address, normalisedOut);
+    const int adrsLen = m_format ? m_format->getAddressLength(midi) : 0;
+    int r = 0;
+    const BLK* blk = m_blocks.blockAt(midi, address, adrsLen, &r);
     if (!blk)
         return 0;
+    normalise(address, blk->adrsInfo[r], adrsLen, normalisedOut);
     *out = *blk;
     if (m_boards)
         m_boards->substituteBlock(out);
@@ -59,12 +66,26 @@ int CEditorBlk::findBlock(int midi, const uchar* address, uchar* normalisedOut, 
 
 int CEditorBlk::findBaseBlock(int midi, const uchar* address, BLK* out) const
 {
-    std::vector<uchar> normalised(size_t(m_format ? m_format->getAddressLength(midi) : 0));
-    const BLK* blk = firstBlockOf(midi, address, normalised.data());
+    int r = 0;
+    const BLK* blk = m_blocks.blockAt(midi, address, m_format ? m_format->getAddressLength(midi) : 0, &r);
     if (!blk)
         return 0;
     *out = *blk;
     return 1;
+}
+
+int CEditorBlk::findBaseBlockIndex(int midi, const uchar* address) const
+{
+    int r = 0;
+    const BLK* blk = m_blocks.blockAt(midi, address, m_format ? m_format->getAddressLength(midi) : 0, &r);
+    return blk ? int(blk - m_blocks.block(0)) : -1;
+}
+
+const BLK* CEditorBlk::blockInUse(int index) const
+{
+    const BLK* blk = m_blocks.block(index);
+    const BLK* board = blk && m_boards ? m_boards->boardBlock(*blk) : nullptr;
+    return board ? board : blk;
 }
 
 int CEditorBlk::findBlockByKey(const BLK& key, BLK* out) const
@@ -81,10 +102,13 @@ int CEditorBlk::findBlockByKey(const BLK& key, BLK* out) const
 
 int CEditorBlk::getElementIndex(const uchar* address, int adrsLen, const BLKADRINFO& range)
 {
+    const uchar* lowest = range.minAdrs.data();
+    const uchar* indexMin = range.indexMin.data();
+    const uchar* indexMax = range.indexMax.data();
     int index = 0;
     for (int j = 0; j + 1 < adrsLen; ++j) {
-        const int span = int(range.indexMax[size_t(j) + 1]) - int(range.indexMin[size_t(j) + 1]) + 1;
-        index += (int(address[j]) - int(range.minAdrs[size_t(j)])) * span;
+        const int span = int(indexMax[j + 1]) - int(indexMin[j + 1]) + 1;
+        index += (int(address[j]) - int(lowest[j])) * span;
     }
     return index;
 }
@@ -92,34 +116,28 @@ int CEditorBlk::getElementIndex(const uchar* address, int adrsLen, const BLKADRI
 bool CEditorBlk::locateParam(int midi, const uchar* address, PRM_LOCATION* out) const
 {
     const int adrsLen = m_format ? m_format->getAddressLength(midi) : 0;
-    if (adrsLen == 0)
+    const BLKADRINFO* owner = nullptr;
+    const BLK* blk = adrsLen > 0 ? owningBlock(midi, address, &owner) : nullptr;
+    const int i = blk && blk->prmIndex ? blk->prmIndex->find(blk->prms, address, *owner, adrsLen) : -1;
+    if (i < 0)
         return false;
-    std::vector<uchar> normalised(static_cast<size_t>(adrsLen));
-    BLK blk;
-    if (!findBlock(midi, address, normalised.data(), &blk))
+    BLKPRM& prm = blk->prms[i];
+    if (prm.adrsInfoIndex >= blk->adrsInfoSize)
         return false;
-    for (int i = 0; i < blk.prmCount; ++i) {
-        BLKPRM& prm = blk.prms[i];
-        if (prm.adrs.size() < size_t(adrsLen) || std::memcmp(prm.adrs.data(), normalised.data(), size_t(adrsLen)) != 0)
-            continue;
-        if (prm.adrsInfoIndex >= blk.adrsInfoSize)
-            return false;
-        // An address can name an element its range does not have when the range's index bytes
-        // and its address limits disagree; such an element has no place in the images.
-        const BLKADRINFO& range = blk.adrsInfo[prm.adrsInfoIndex];
-        const int element = getElementIndex(address, adrsLen, range);
-        const int count = elementCount(range.indexMin.data(), range.indexMax.data(), adrsLen);
-        const long long position = (long long)prm.offset + (long long)element * range.stride;
-        if (element < 0 || element >= count || position < 0 || position + prm.byteSize > blk.MemSize)
-            return false;
-        out->blk = blk;
-        out->prm = &prm;
-        out->index = i;
-        out->element = element;
-        out->position = int(position);
-        return true;
-    }
-    return false;
+    // An address can name an element its range does not have when the range's index bytes
+    // and its address limits disagree; such an element has no place in the images.
+    const BLKADRINFO& range = blk->adrsInfo[prm.adrsInfoIndex];
+    const int element = getElementIndex(address, adrsLen, range);
+    const int count = elementCount(range.indexMin.data(), range.indexMax.data(), adrsLen);
+    const long long position = (long long)prm.offset + (long long)element * range.stride;
+    if (element < 0 || element >= count || position < 0 || position + prm.byteSize > blk->MemSize)
+        return false;
+    out->blk = blk;
+    out->prm = &prm;
+    out->index = i;
+    out->element = element;
+    out->position = int(position);
+    return true;
 }
 
 int CEditorBlk::findParamIndex(int midi, const uchar* address, BLK* blk, BLKPRM* prm, int* index) const
@@ -127,7 +145,7 @@ int CEditorBlk::findParamIndex(int midi, const uchar* address, BLK* blk, BLKPRM*
     PRM_LOCATION at;
     if (!locateParam(midi, address, &at))
         return 0;
-    *blk = at.blk;
+    *blk = *at.blk;
     *prm = *at.prm;
     if (index)
         *index = at.index;
@@ -150,7 +168,7 @@ bool CEditorBlk::elementBytes(int midi, const uchar* address, bool initial, ucha
     PRM_LOCATION at;
     if (!locateParam(midi, address, &at))
         return false;
-    *ptr = (initial ? at.blk.initImage : at.blk.currentImage) + at.position;
+    *ptr = (initial ? at.blk->initImage : at.blk->currentImage) + at.position;
     *size = at.prm->byteSize;
     return true;
 }
@@ -171,9 +189,9 @@ int CEditorBlk::getParamBytesAt(int midi, const uchar* address, uchar* dst, int 
     if (!locateParam(midi, address, &at))
         return 0;
     const long long start = (long long)at.position + index;
-    if (start < 0 || start + at.prm->byteSize > at.blk.MemSize)
+    if (start < 0 || start + at.prm->byteSize > at.blk->MemSize)
         return 0;
-    std::memcpy(dst, at.blk.currentImage + start, at.prm->byteSize);
+    std::memcpy(dst, at.blk->currentImage + start, at.prm->byteSize);
     return 1;
 }
 
@@ -210,10 +228,10 @@ int CEditorBlk::getParamAddressAt(int midi, const uchar* address, int k, QByteAr
     if (!locateParam(midi, address, &at))
         return 0;
     const long long target = (long long)at.index + k;
-    if (target < 0 || target >= at.blk.prmCount)
+    if (target < 0 || target >= at.blk->prmCount)
         return 0;
     const int adrsLen = m_format->getAddressLength(midi);
-    const BLKPRM& prm = at.blk.prms[target];
+    const BLKPRM& prm = at.blk->prms[target];
     *out = QByteArray(reinterpret_cast<const char*>(prm.adrs.data()), std::min<qsizetype>(adrsLen, qsizetype(prm.adrs.size())));
     return 1;
 }
@@ -244,11 +262,11 @@ int CEditorBlk::getEntryAddress(int block, int entry, uchar out[3]) const
 
 int CEditorBlk::setBlockData(int midi, const uchar* address, const uchar* data, int size)
 {
-    std::vector<uchar> normalised(size_t(m_format ? m_format->getAddressLength(midi) : 0));
-    BLK blk;
-    if (!data || !findBlock(midi, address, normalised.data(), &blk) || size < blk.MemSize)
+    const BLKADRINFO* range = nullptr;
+    const BLK* blk = data ? owningBlock(midi, address, &range) : nullptr;
+    if (!blk || size < blk->MemSize)
         return 0;
-    std::memcpy(blk.currentImage, data, size_t(blk.MemSize));
+    std::memcpy(blk->currentImage, data, size_t(blk->MemSize));
     return 1;
 }
 
@@ -261,18 +279,18 @@ int CEditorBlk::writeParam(int midi, const uchar* address, const uchar* src, int
     if (!locateParam(midi, address, &at))
         return 0;
     const int size = at.prm->byteSize;
-    std::memcpy(at.blk.currentImage + at.position, src, size_t(size));
+    std::memcpy(at.blk->currentImage + at.position, src, size_t(size));
     const int adrsLen = m_format->getAddressLength(midi);
     if (send) {
         if (soloMuteAllows(midi, address, adrsLen)) {
             CMidiCtrl ctrl(m_owner, 0);
-            ctrl.sendParam(at.blk.midiformat, address, src, size, -1);
+            ctrl.sendParam(at.blk->midiformat, address, src, size, -1);
         }
         // The surface follows three-byte addresses of the multi map.
         if (m_owner && m_owner->isMultiMap() && !noRemote && adrsLen >= 3)
             m_owner->notifyRemote(PRM_CHANGE{short(midi), address, bytesToInt(size, src)});
     }
-    if (applyInit && applyInitLink(at.blk.midi, address, src, size, at.prm->initLink, arg) && initApplied)
+    if (applyInit && applyInitLink(at.blk->midi, address, src, size, at.prm->initLink, arg) && initApplied)
         *initApplied = 1;
     return 1;
 }
@@ -337,16 +355,28 @@ bool CEditorBlk::soloMuteAllows(int, const uchar* address, int len) const
     return !(m_muteMode && m_mute[size_t(i)]);
 }
 
-void CEditorBlk::sendSoloMuteMessage(int index, bool silence)
+bool CEditorBlk::soloMuteLevel(int index, bool silence, std::vector<uchar>* address, std::vector<uchar>* bytes) const
 {
     if (index < 0 || index >= getSoloMuteCount())
-        return;
-    const uchar* address = m_soloMuteMessages[size_t(index)].data();
+        return false;
+    const std::vector<uchar>& level = m_soloMuteMessages[size_t(index)];
     PRM_LOCATION at;
-    if (!locateParam(m_soloMuteMidi, address, &at))
+    if (!locateParam(m_soloMuteMidi, level.data(), &at))
+        return false;
+    *address = level;
+    if (silence)
+        bytes->assign(at.prm->byteSize, 0);
+    else
+        bytes->assign(at.blk->currentImage + at.position, at.blk->currentImage + at.position + at.prm->byteSize);
+    return true;
+}
+
+void CEditorBlk::sendSoloMuteMessage(int index, bool silence)
+{
+    std::vector<uchar> address;
+    std::vector<uchar> bytes;
+    if (!soloMuteLevel(index, silence, &address, &bytes))
         return;
-    const std::vector<uchar> zeros(at.prm->byteSize, 0);
-    const uchar* bytes = silence ? zeros.data() : at.blk.currentImage + at.position;
     CMidiCtrl ctrl(m_owner, 0);
-    ctrl.sendParam(m_soloMuteMidi, address, bytes, at.prm->byteSize, -1);
+    ctrl.sendParam(m_soloMuteMidi, address.data(), bytes.data(), int(bytes.size()), -1);
 }

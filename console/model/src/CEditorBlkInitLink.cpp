@@ -18,15 +18,6 @@ bool resentWhenKept(const uchar* address, int adrsLen)
     return adrsLen >= 3 && address[0] == 0x47 && address[2] == 0x06;
 }
 
-// The target of a link: (a[k] & andMask[k]) | orBits[k].
-std::vector<uchar> targetAddress(const uchar* address, const INITADRS_DATA& d)
-{
-    std::vector<uchar> target(d.orBits.size());
-    for (size_t k = 0; k < target.size(); ++k)
-        target[k] = uchar((address[k] & d.andMask[k]) | d.orBits[k]);
-    return target;
-}
-
 } // namespace
 
 int CEditorBlk::redefineParam(int midi, const uchar* address, const INITDATAITEM& item, bool send)
@@ -47,15 +38,15 @@ int CEditorBlk::redefineParam(int midi, const uchar* address, const INITDATAITEM
     prm.asgnStyle[e] = item.asgnStyle;
     prm.names.setAt(at.element, item.name);
 
-    uchar* current = at.blk.currentImage + at.position;
+    uchar* current = at.blk->currentImage + at.position;
     const int adrsLen = m_format->getAddressLength(midi);
     if (item.def[0] != kKeepValue) {
-        uchar* initial = at.blk.initImage + at.position;
+        uchar* initial = at.blk->initImage + at.position;
         std::copy(item.def.begin(), item.def.end(), current);
         std::copy(item.def.begin(), item.def.end(), initial);
         if (send) {
             CMidiCtrl ctrl(m_owner, 0);
-            ctrl.sendParam(at.blk.midiformat, address, initial, n, -1);
+            ctrl.sendParam(at.blk->midiformat, address, initial, n, -1);
         }
         return 1;
     }
@@ -63,37 +54,43 @@ int CEditorBlk::redefineParam(int midi, const uchar* address, const INITDATAITEM
         current[0] = std::min(std::max(current[0], item.min[0]), item.max[0]);
     if (send && resentWhenKept(address, adrsLen)) {
         CMidiCtrl ctrl(m_owner, 0);
-        ctrl.sendParam(at.blk.midiformat, address, current, n, -1);
+        ctrl.sendParam(at.blk->midiformat, address, current, n, -1);
     }
     return 1;
 }
 
-std::vector<CEditorBlk::LinkTarget> CEditorBlk::linkTargets(int midi, const uchar* address, const uchar* value, int size,
-                                                         short initLink) const
+template <class Visit>
+void CEditorBlk::forEachLinkTarget(int midi, const uchar* address, const uchar* value, int size, short initLink,
+                                   Visit&& visit) const
 {
     const INITADRS* targets = nullptr;
     const INITDATA* entry = nullptr;
-    std::vector<LinkTarget> found;
     if (!m_initLink.lookup(this, midi, address, value, size, initLink, &targets, &entry))
-        return found;
+        return;
     const int adrsLen = m_format->getAddressLength(midi);
+    std::vector<uchar> target;
     for (size_t i = 0; i < targets->size() && i < entry->items.size(); ++i) {
         const INITADRS_DATA& d = (*targets)[i];
         // The masks are as long as the target's set's addresses; a target whose addresses are
         // not as long as the written one cannot be formed from it.
         if (m_format->getAddressLength(d.midi) != adrsLen)
             continue;
-        found.push_back(LinkTarget{d.midi, targetAddress(address, d), &entry->items[i], entry->sendFlag != 0});
+        // The target of a link: (a[k] & andMask[k]) | orBits[k].
+        target.resize(d.orBits.size());
+        for (size_t k = 0; k < target.size(); ++k)
+            target[k] = uchar((address[k] & d.andMask[k]) | d.orBits[k]);
+        visit(d.midi, target.data(), entry->items[i], entry->sendFlag != 0);
     }
-    return found;
 }
 
 int CEditorBlk::applyInitLink(int midi, const uchar* address, const uchar* value, int size, short initLink, int)
 {
     if (initLink == -1)
         return 0;
-    for (const LinkTarget& t : linkTargets(midi, address, value, size, initLink))
-        redefineParam(t.midi, t.address.data(), *t.item, t.send);
+    forEachLinkTarget(midi, address, value, size, initLink,
+                      [this](short targetMidi, const uchar* target, const INITDATAITEM& item, bool send) {
+                          redefineParam(targetMidi, target, item, send);
+                      });
     return 1;
 }
 
@@ -101,11 +98,11 @@ int CEditorBlk::reapplyInitLink(int midi, const uchar* address, const uchar* val
 {
     if (initLink == -1)
         return 0;
-    for (const LinkTarget& t : linkTargets(midi, address, value, size, initLink)) {
-        const INITDATAITEM& item = *t.item;
+    forEachLinkTarget(midi, address, value, size, initLink,
+                      [this](short targetMidi, const uchar* target, const INITDATAITEM& item, bool) {
         PRM_LOCATION at;
-        if (!locateParam(t.midi, t.address.data(), &at) || item.count == 0 || item.count != at.prm->byteSize)
-            continue;
+        if (!locateParam(targetMidi, target, &at) || item.count == 0 || item.count != at.prm->byteSize)
+            return;
         BLKPRM& prm = *at.prm;
         const size_t e = size_t(at.element);
         std::copy(item.min.begin(), item.min.end(), prm.min.begin() + e * item.count);
@@ -115,8 +112,8 @@ int CEditorBlk::reapplyInitLink(int midi, const uchar* address, const uchar* val
         prm.names.setAt(at.element, item.name);
         // The multi map keeps the voice-dependent defaults in its initial image only.
         if (m_owner && m_owner->hasLinkedMap() && item.def[0] != kKeepValue)
-            std::copy(item.def.begin(), item.def.end(), at.blk.initImage + at.position);
-    }
+            std::copy(item.def.begin(), item.def.end(), at.blk->initImage + at.position);
+    });
     return 1;
 }
 
@@ -144,8 +141,9 @@ void CEditorBlk::refreshInitLinks()
                 uchar* value = nullptr;
                 uchar size = 0;
                 if (getParamDataPtr(blk->midi, address.data(), &value, &size)) {
-                    const std::vector<uchar> current(value, value + size);
-                    reapplyInitLink(blk->midi, address.data(), current.data(), size, initLink);
+                    uchar current[256]; // a parameter's size is one byte
+                    std::memcpy(current, value, size);
+                    reapplyInitLink(blk->midi, address.data(), current, size, initLink);
                 }
                 auto k = indexBytes.rbegin();
                 for (; k != indexBytes.rend(); ++k) {

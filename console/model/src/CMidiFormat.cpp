@@ -131,22 +131,6 @@ int CMidiFormat::load(const QString& path)
     return 1;
 }
 
-const MIDI_TYPE* CMidiFormat::type(int midi) const
-{
-    return midi >= 0 && midi < typeCount() ? &m_types[size_t(midi)] : nullptr;
-}
-
-const MIDI_FRMT* CMidiFormat::format(int index) const
-{
-    return index >= 0 && index < formatCount() ? &m_formats[size_t(index)] : nullptr;
-}
-
-const MIDI_FRMT* CMidiFormat::paramFormat(int midi) const
-{
-    const MIDI_TYPE* set = type(midi);
-    return set ? format(set->paramChange) : nullptr;
-}
-
 bool CMidiFormat::getType(MIDI_TYPE* out, int midi) const
 {
     const MIDI_TYPE* set = type(midi);
@@ -163,8 +147,3 @@ bool CMidiFormat::getFormat(MIDI_FRMT* out, int index) const
     return t != nullptr;
 }
 
-int CMidiFormat::getAddressLength(int midi) const
-{
-    const MIDI_FRMT* t = paramFormat(midi);
-    return t ? t->adrsLen : 0;
-}

@@ -190,18 +190,15 @@ QList<BLK*> CPlugInBoardBlk::getBoardBlocks(int index)
     return m_boards[index]->blocks.blocks();
 }
 
-void CPlugInBoardBlk::substituteBlock(BLK* block) const
+const BLK* CPlugInBoardBlk::boardBlock(const BLK& block) const
 {
     const Board* selected = current();
-    if (!selected)
-        return;
-    for (int i = 0; i < selected->blocks.count(); ++i) {
+    for (int i = 0; selected && i < selected->blocks.count(); ++i) {
         const BLK* candidate = selected->blocks.block(i);
-        if (candidate->Name == block->Name) {
-            *block = *candidate;
-            return;
-        }
+        if (candidate->Name == block.Name)
+            return candidate;
     }
+    return nullptr;
 }
 
 int CPlugInBoardBlk::getDispStyle(int index, DSOBJ* out) const

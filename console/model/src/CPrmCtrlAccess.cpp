@@ -75,10 +75,10 @@ int CPrmCtrl::getParamInfo(int midi, const unsigned char* address, PRM_INFO* out
 
 int CPrmCtrl::applyInitLink(int midi, const unsigned char* address, const unsigned char* data, int size)
 {
-    PRM_INFO info;
-    if (!m_blocks->getParamInfo(midi, address, &info))
+    PRM_LOCATION at;
+    if (!m_blocks->locateParam(midi, address, &at))
         return 0;
-    return m_blocks->reapplyInitLink(midi, address, data, size, info.initLink);
+    return m_blocks->reapplyInitLink(midi, address, data, size, at.prm->initLink);
 }
 
 void CPrmCtrl::refreshInitLinks()

@@ -47,12 +47,10 @@ CPrmCtrl::WriteResult CPrmCtrl::writeValue(const unsigned char address[3], int v
     valueToBytes(static_cast<quint32>(value), bytes, info.size);
     if (!toDeviceValue(0, address, bytes))
         return WriteResult::NotWritten;
-    bool linked = false;
-    if (!setParamData(0, address, bytes, &linked, 1, 1, 0, flags))
+    if (!setParamData(0, address, bytes, nullptr, 1, 1, 0, flags))
         return WriteResult::NotWritten;
-    // The value is stored and sent by now; a failure of the linked data is reported as such.
-    if (linked && !applyInitLink(0, address, bytes, info.size))
-        return WriteResult::WrittenWithoutLinks;
+    // The block model's write has applied the value's links already; applying them again
+    // without sending would redefine the same parameters the same way.
     applyCopyParam(0, address, 3, info.size, bytes, 0);
     return WriteResult::Written;
 }
@@ -86,13 +84,15 @@ void CPrmCtrl::sendPartLevel(int part, bool silence)
     m_blocks->sendSoloMuteMessage(part, silence);
 }
 
+bool CPrmCtrl::partSilenced(int part)
+{
+    return !(m_blocks->isSolo(part) || (!m_blocks->isMute(part) && !m_blocks->anySolo()));
+}
+
 void CPrmCtrl::resendPartLevels()
 {
-    const bool anySolo = m_blocks->anySolo();
-    for (int part = 0; part < m_blocks->getSoloMuteCount(); ++part) {
-        const bool sounds = m_blocks->isSolo(part) || (!m_blocks->isMute(part) && !anySolo);
-        sendPartLevel(part, !sounds);
-    }
+    for (int part = 0; part < m_blocks->getSoloMuteCount(); ++part)
+        sendPartLevel(part, partSilenced(part));
 }
 
 void CPrmCtrl::setPartMute(int part, bool on, bool send)
@@ -304,12 +304,14 @@ int CPrmCtrl::validateCopyTrigger(int midi, const unsigned char* trigger, int ad
     int lsbSize = 0;
     unsigned char* msbBytes = currentParamBytes(midi, msbAdrs, &msbSize);
     unsigned char* lsbBytes = currentParamBytes(midi, lsbAdrs, &lsbSize);
+    if (!msbBytes || !lsbBytes || size <= 0
+        || m_copyPrm->getBankValue(msbBytes[qMin(size, msbSize) - 1], lsbBytes[qMin(size, lsbSize) - 1]) >= 0)
+        return 0;
+    // The part selects no bank of the library: it falls back to the first.
     int programSize = 0;
     unsigned char* programBytes = currentParamBytes(midi, QByteArray(reinterpret_cast<const char*>(trigger), adrsLen), &programSize);
     BANK_INFO first;
-    if (!msbBytes || !lsbBytes || !programBytes || size <= 0
-        || m_copyPrm->getBankValue(msbBytes[qMin(size, msbSize) - 1], lsbBytes[qMin(size, lsbSize) - 1]) >= 0
-        || !m_copyPrm->getBankInfo(0, &first))
+    if (!programBytes || !m_copyPrm->getBankInfo(0, &first))
         return 0;
     msbBytes[0] = first.msb;
     lsbBytes[0] = first.lsb;

@@ -313,8 +313,7 @@ bool CSynthMemory::setParamValue(int hi, int mid, int lo, int value, int flags)
     if (!m_multi)
         return false;
     const HostAddress address(hi, mid, lo);
-    // True once the value is stored and sent, also when its linked data could not follow.
-    return m_multi->writeValue(address, value, flags) != CPrmCtrl::WriteResult::NotWritten;
+    return m_multi->writeValue(address, value, flags) == CPrmCtrl::WriteResult::Written;
 }
 
 bool CSynthMemory::bankSelect(int part, int* msb, int* lsb)

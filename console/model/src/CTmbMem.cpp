@@ -135,12 +135,16 @@ bool CTmbMem::readBank(CIniFileJob& ini, TMBMEM_INFO* bank, TMBMEM_MEM_INFO* mem
         const int searchLen = adrsLength(midi);
         if (searchLen <= 0 || searchLen > adrsLen || !hexField(token, adrsLen, &block.adrs))
             return false;
-        BLK found;
-        if (!m_blocks->findBaseBlock(midi, blockAddress(block.adrs), &found))
+        const int index = m_blocks->findBaseBlockIndex(midi, blockAddress(block.adrs));
+        if (index < 0)
             return false;
+        // Lookups go straight to the layout's block; one whose address names no parameter there
+        // holds no parameter of a voice.
+        if (m_blocks->isParamAddress(midi, blockAddress(block.adrs)))
+            block.block = index;
         block.midi = static_cast<quint16>(midi);
         block.offset = static_cast<int>(total);
-        block.size = found.MemSize;
+        block.size = m_blocks->getBlock(index)->MemSize;
         total += block.size;
         if (total > kMaxVoiceSize)
             return false;
@@ -365,28 +369,21 @@ int CTmbMem::lookupVoiceParam(short bank, short voice, const uchar* address, uch
     const TMBMEM_INFO& info = m_banks[bank];
     uchar* data = m_voices[bank][voice].data();
     for (const TMBMEM_ADRS& layout : info.blocks) {
-        BLK block;
-        BLKPRM first;
-        if (!m_blocks->findParam(layout.midi, blockAddress(layout.adrs), &block, &first))
+        // The first layout block whose ranges hold the address places it; the address's own
+        // parameter gives the element and its offset.
+        const BLK* block = m_blocks->blockInUse(layout.block);
+        if (!block || !blockHolds(*block, address, adrsLength(block->midi)))
             continue;
-        std::vector<uchar> normalised(static_cast<size_t>(std::max(1, adrsLength(block.midi))));
-        if (!m_blocks->matchBlockAddress(address, block, normalised.data()))
+        PRM_LOCATION at;
+        if (!m_blocks->locateParam(layout.midi, address, &at))
             continue;
-        BLK found;
-        BLKPRM prm;
-        if (!m_blocks->findParam(layout.midi, address, &found, &prm))
-            continue;
-        const int n = adrsLength(layout.midi);
-        if (n == 0 || prm.adrsInfoIndex >= found.adrsInfoSize)
-            return 0;
-        const int e = m_blocks->getElementIndex(address, n, found.adrsInfo[prm.adrsInfoIndex]);
-        const qint64 position = qint64(layout.offset) + qint64(found.size) * e + prm.offset;
+        const qint64 position = qint64(layout.offset) + qint64(at.blk->size) * at.element + at.prm->offset;
         // A definition whose element index leaves the block would address bytes of another
         // block or past the voice.
-        if (position < layout.offset || position + prm.byteSize > qint64(layout.offset) + layout.size)
+        if (position < layout.offset || position + at.prm->byteSize > qint64(layout.offset) + layout.size)
             return 0;
-        *elementSize = found.size;
-        *paramSize = prm.byteSize;
+        *elementSize = short(at.blk->size);
+        *paramSize = at.prm->byteSize;
         *ptr = data + position;
         return 1;
     }

@@ -38,24 +38,23 @@ void CTmbMem::copyVoiceAndEditBuffer(int bank, uchar* voice, bool toVoice, int a
 {
     const TMBMEM_INFO& info = m_banks[bank];
     for (const TMBMEM_ADRS& layout : info.blocks) {
-        BLK block;
-        BLKPRM prm;
-        if (!m_blocks->findParam(layout.midi, blockAddress(layout.adrs), &block, &prm))
+        PRM_LOCATION at;
+        if (!m_blocks->locateParam(layout.midi, blockAddress(layout.adrs), &at))
             continue;
-        const int length = std::min(layout.size, block.MemSize - prm.offset);
-        if (length <= 0 || prm.offset < 0)
+        const BLK& block = *at.blk;
+        const int offset = at.prm->offset;
+        const int length = std::min(layout.size, block.MemSize - offset);
+        if (length <= 0 || offset < 0)
             continue;
-        uchar* current = block.currentImage + prm.offset;
+        uchar* current = block.currentImage + offset;
         if (toVoice) {
             std::memcpy(voice + layout.offset, current, static_cast<size_t>(length));
             continue;
         }
         std::memcpy(current, voice + layout.offset, static_cast<size_t>(length));
         if (allImages) {
-            std::memcpy(block.initImage + prm.offset, voice + layout.offset,
-                        static_cast<size_t>(length));
-            std::memcpy(block.thirdImage + prm.offset, voice + layout.offset,
-                        static_cast<size_t>(length));
+            std::memcpy(block.initImage + offset, voice + layout.offset, static_cast<size_t>(length));
+            std::memcpy(block.thirdImage + offset, voice + layout.offset, static_cast<size_t>(length));
         }
     }
 }
@@ -205,18 +204,20 @@ void CTmbMem::copyDuplicateBlocks(int toA)
     const uchar* lastSource = nullptr;
     const uchar* lastTarget = nullptr;
     for (const TMBMEM_DUPLICATE_ADRS& pair : m_duplicates) {
-        BLK blockA, blockB;
-        BLKPRM prmA, prmB;
-        if (!m_blocks->findParam(pair.midi, blockAddress(pair.adrsA), &blockA, &prmA)
-            || !m_blocks->findParam(pair.midi, blockAddress(pair.adrsB), &blockB, &prmB))
+        PRM_LOCATION a, b;
+        if (!m_blocks->locateParam(pair.midi, blockAddress(pair.adrsA), &a)
+            || !m_blocks->locateParam(pair.midi, blockAddress(pair.adrsB), &b))
             continue;
+        const BLK& blockA = *a.blk;
+        const BLK& blockB = *b.blk;
+        const int offsetA = a.prm->offset;
+        const int offsetB = b.prm->offset;
         // The pair's blocks may differ in size: copy what fits in both.
-        const int length = std::min(blockA.MemSize - prmA.offset,
-                                    blockB.MemSize - prmB.offset);
-        if (length <= 0 || prmA.offset < 0 || prmB.offset < 0)
+        const int length = std::min(blockA.MemSize - offsetA, blockB.MemSize - offsetB);
+        if (length <= 0 || offsetA < 0 || offsetB < 0)
             continue;
-        uchar* pA = blockA.currentImage + prmA.offset;
-        uchar* pB = blockB.currentImage + prmB.offset;
+        uchar* pA = blockA.currentImage + offsetA;
+        uchar* pB = blockB.currentImage + offsetB;
         uchar* source = toA ? pB : pA;
         uchar* target = toA ? pA : pB;
         if (source == lastSource && target == lastTarget)
@@ -225,8 +226,6 @@ void CTmbMem::copyDuplicateBlocks(int toA)
         lastTarget = target;
         std::memmove(target, source, static_cast<size_t>(length));
         if (toA)
-            std::memmove(blockA.thirdImage + prmA.offset,
-                         blockB.thirdImage + prmB.offset,
-                         static_cast<size_t>(length));
+            std::memmove(blockA.thirdImage + offsetA, blockB.thirdImage + offsetB, static_cast<size_t>(length));
     }
 }

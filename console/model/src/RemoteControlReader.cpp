@@ -39,19 +39,24 @@ int RemoteControlReader::addressLength(int midi) const
     return m_map->midiFormat()->getAddressLength(midi);
 }
 
-int RemoteControlReader::sizeOf(int midi, const QByteArray& address) const
+bool RemoteControlReader::holdsAddress(int midi, const QByteArray& address) const
 {
     const int len = addressLength(midi);
-    PRM_INFO info;
-    if (len == 0 || address.size() < len || !m_map->getParamInfo(midi, raw(address), &info))
+    return len != 0 && address.size() >= len;
+}
+
+int RemoteControlReader::sizeOf(int midi, const QByteArray& address) const
+{
+    PRM_LOCATION at;
+    if (!holdsAddress(midi, address) || !m_map->blocks()->locateParam(midi, raw(address), &at))
         return 0;
-    return info.size;
+    return at.prm->byteSize;
 }
 
 bool RemoteControlReader::paramInfo(int midi, const QByteArray& address, RemoteParamInfo* info) const
 {
     PRM_INFO prm;
-    if (!info || sizeOf(midi, address) == 0 || !m_map->getParamInfo(midi, raw(address), &prm))
+    if (!info || !holdsAddress(midi, address) || !m_map->getParamInfo(midi, raw(address), &prm))
         return false;
     info->size = prm.size;
     info->dispStyle = prm.dispStyle;
@@ -62,7 +67,7 @@ bool RemoteControlReader::paramInfo(int midi, const QByteArray& address, RemoteP
 bool RemoteControlReader::currentBytes(int midi, const QByteArray& address, QByteArray* bytes) const
 {
     int size = 0;
-    const uchar* current = sizeOf(midi, address) ? m_map->currentParamBytes(midi, address, &size) : nullptr;
+    const uchar* current = holdsAddress(midi, address) ? m_map->currentParamBytes(midi, address, &size) : nullptr;
     if (!current || !bytes)
         return false;
     *bytes = QByteArray(reinterpret_cast<const char*>(current), size);
@@ -76,9 +81,9 @@ bool RemoteControlReader::bytesAt(int midi, const QByteArray& address, int offse
         || !m_map->blocks()->locateParam(midi, raw(address), &at))
         return false;
     const qint64 from = static_cast<qint64>(at.position) + offset;
-    if (from < 0 || from + count > at.blk.MemSize)
+    if (from < 0 || from + count > at.blk->MemSize)
         return false;
-    *bytes = QByteArray(reinterpret_cast<const char*>(at.blk.currentImage + from), count);
+    *bytes = QByteArray(reinterpret_cast<const char*>(at.blk->currentImage + from), count);
     return true;
 }
 
@@ -146,9 +151,10 @@ QString RemoteControlReader::styleText(int table, int value) const
 
 void RemoteControlReader::applyInitLink(int midi, const QByteArray& address, const QByteArray& deviceBytes)
 {
-    const int size = sizeOf(midi, address);
-    if (size && deviceBytes.size() >= size)
-        m_map->applyInitLink(midi, raw(address), raw(deviceBytes), size);
+    PRM_LOCATION at;
+    if (holdsAddress(midi, address) && m_map->blocks()->locateParam(midi, raw(address), &at)
+        && deviceBytes.size() >= at.prm->byteSize)
+        m_map->blocks()->reapplyInitLink(midi, raw(address), raw(deviceBytes), at.prm->byteSize, at.prm->initLink);
 }
 
 int RemoteControlReader::writeParam(int midi, const QByteArray& address, const QByteArray& deviceBytes)

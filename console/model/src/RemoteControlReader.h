@@ -66,6 +66,8 @@ public:
     QString voiceName(int position, int program) const override;
 
 private:
+    // Whether the address holds its set's address length.
+    bool holdsAddress(int midi, const QByteArray& address) const;
     // The parameter's size when the address is one and holds its set's length; else 0.
     int sizeOf(int midi, const QByteArray& address) const;
     static const uchar* raw(const QByteArray& bytes) { return reinterpret_cast<const uchar*>(bytes.constData()); }

@@ -76,6 +76,8 @@ TEST_F(EditorBlk, ResolvesAddressesToTheFirstBlockAndAnElementInsideItsRange)
         {"second range of a block", 0, {0x38, 0x00, 0x00}, "Second", 0, 0},
         {"no parameter at the address", 0, {0x36, 0x00, 0x05}, nullptr, 0, 0},
         {"outside every range", 0, {0x37, 0x10, 0x0D}, nullptr, 0, 0},
+        {"past the highest address of a range", 0, {0x36, 0x00, 0x80}, nullptr, 0, 0},
+        {"below the first block", 0, {0x35, 0x7F, 0x7F}, nullptr, 0, 0},
         {"no block", 0, {0x39, 0x00, 0x00}, nullptr, 0, 0},
         {"set without addresses", 2, {0x36, 0x00, 0x00}, nullptr, 0, 0},
         {"set outside the table", 7, {0x36, 0x00, 0x00}, nullptr, 0, 0},
@@ -86,11 +88,27 @@ TEST_F(EditorBlk, ResolvesAddressesToTheFirstBlockAndAnElementInsideItsRange)
         EXPECT_EQ(found, c.block != nullptr) << c.what;
         EXPECT_EQ(blk.isParamAddress(c.midi, c.address.data()), c.block ? 1 : 0) << c.what;
         if (found && c.block) {
-            EXPECT_EQ(at.blk.Name, c.block) << c.what;
+            EXPECT_EQ(at.blk->Name, c.block) << c.what;
             EXPECT_EQ(at.element, c.element) << c.what;
             EXPECT_EQ(at.position, c.position) << c.what;
         }
     }
+}
+
+TEST(EditorBlkLookup, TheFirstOfTwoParametersAtOneAddressOwnsIt)
+{
+    const QString path = fixtureVariant("blocks.tpm", "3=370010,0,1,1,00,7F,00,0,0,-1,FxParam",
+                                        "3=37000D,0,1,1,00,7F,00,0,0,-1,FxParam");
+    OwnerMapDouble map;
+    ASSERT_EQ(map.format.load(path), 1);
+    CEditorBlk blk;
+    blk.setOwners(&map, &map.format);
+    ASSERT_EQ(blk.load(path), 1);
+    const Bytes level = {0x37, 0x05, 0x0D};
+    PRM_LOCATION at;
+    ASSERT_TRUE(blk.locateParam(0, level.data(), &at));
+    EXPECT_EQ(at.index, 0);
+    EXPECT_EQ(at.prm->names.getAt(0), "Level");
 }
 
 TEST_F(EditorBlk, ElementIndexCountsOnlyTheNextBytesSpan)
@@ -223,14 +241,13 @@ namespace {
 class SubstitutingBoards : public FakePlugInBoards
 {
 public:
-    void substituteBlock(BLK* block) const override
+    const BLK* boardBlock(const BLK& block) const override
     {
         for (int i = 0; current >= 0 && i < blocks.count(); ++i) {
-            if (blocks.block(i)->Name == block->Name) {
-                *block = *blocks.block(i);
-                return;
-            }
+            if (blocks.block(i)->Name == block.Name)
+                return blocks.block(i);
         }
+        return nullptr;
     }
     CBlockList blocks;
 };

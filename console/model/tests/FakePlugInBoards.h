@@ -13,7 +13,7 @@ public:
     int boardCount() const override { return static_cast<int>(boards.size()); }
     void setCurrentBoard(int board) override { current = board; }
     QList<BLK*> getBoardBlocks(int) override { return {}; }
-    void substituteBlock(BLK*) const override {}
+    const BLK* boardBlock(const BLK&) const override { return nullptr; }
     int getDispStyle(int index, DSOBJ* out) const override
     {
         if (current < 0 || current >= tables.size() || index < 0 || index >= tables[current].size())

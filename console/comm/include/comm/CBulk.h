@@ -148,6 +148,9 @@ private:
     void queueParameterChange(int midi, const QByteArray& address, const uint8_t* data, int len, int part);
     void queueMessage(const QByteArray& message);
     void queueEditBuffSel(int index, int overrideValue);
+    int countPartLevels();
+    void queuePartLevels();
+    int sendVoiceJob(int bank, int voice, int partLevels);
     int finishJob(bool ok);
     const uint8_t* storedElement(int bank, int voice, int midi, const QByteArray& address, bool duplicates,
                                  bool wholeBlock, BulkParam* param);
@@ -167,6 +170,7 @@ private:
     void storeData(const uint8_t* address, const uint8_t* data, int len, bool toVoice);
     bool stageData(const uint8_t* address, const uint8_t* data, int len, int adrsLen);
     void commitFrame();
+    void dropPendingFrame();
     void clearReceiveErrors();
 
     int requestReady = 0;
@@ -222,15 +226,21 @@ private:
     int16_t editVoiceBank = -1;
     int16_t editVoiceNumber = -1;
     int32_t sendPercent = 0;
+    // Part levels that follow the queued multi dump, counted into its progress.
+    int32_t partLevelsToFollow = 0;
     QRecursiveMutex queueMutex;
     std::unique_ptr<IBulkMap> ownedMap; // the adapter of createFor
     Clock clock;
-    // The checked data of the frame being received, stored when its footer is accepted.
+    // The checked data of the frame being received, stored when its footer is accepted: each
+    // dump's address and data bytes lie one after the other in pendingBytes, which keeps its
+    // room from frame to frame.
     struct PendingDump {
-        QByteArray address;
-        QByteArray data;
+        size_t at = 0; // its first address byte in pendingBytes
+        int adrsLen = 0;
+        int dataLen = 0;
         bool toVoice = false;
     };
-    QList<PendingDump> pendingFrame;
+    std::vector<PendingDump> pendingFrame;
+    std::vector<uint8_t> pendingBytes;
     qint64 progressTime = 0; // clock value of the last receive-progress report
 };

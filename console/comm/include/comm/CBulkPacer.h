@@ -1,33 +1,47 @@
 #pragma once
 
 #include <QMutex>
+#include <QtGlobal>
 
 #include <functional>
 
-// Sends queued bulk messages one per transmit interval: the loop of the pacing thread that serves
-// intervals too short for a timer. The tick sends the next message of every engine (the memory
-// object's bulk timer) and answers whether messages remain; the wait sleeps one interval. Both
-// come from the caller, so the interval can be checked without waiting.
+// Paces queued messages, one per interval, on absolute deadlines: the k-th message is due at
+// start + k × interval, so the time a send takes and the lateness of a wake-up do not add up
+// from message to message. A deadline missed by more than a whole interval starts the count again
+// from then, so that a stall is followed by one message at once rather than a burst. This is the
+// loop of the pacing threads, which serve intervals too short for a timer.
 class CBulkPacer {
 public:
+    // Sends the next message and answers whether the pacing goes on.
     using Tick = std::function<bool()>;
-    using Wait = std::function<void(int ms)>;
+    // A steady clock in microseconds, and a sleep until such a time; replaced in tests.
+    using Clock = std::function<qint64()>;
+    using SleepUntil = std::function<void(qint64 microseconds)>;
 
-    CBulkPacer(Tick tick, Wait wait);
+    explicit CBulkPacer(Tick tick);
+    CBulkPacer(Tick tick, Clock clock, SleepUntil sleepUntil);
     CBulkPacer(const CBulkPacer&) = delete;
     CBulkPacer& operator=(const CBulkPacer&) = delete;
 
-    // Waits the interval (at least 1 ms) before every message until none remain or stop() is
-    // called; answers the number of ticks that sent a message.
+    // Ticks every interval, the first one interval after the call (0: one tick after the other
+    // without a wait), until a tick answers false or stop() is called; answers the number of
+    // ticks that went on.
     int run(int intervalMs);
-    // Ends run() before its next message; callable from any thread.
+    // A new interval counts from the last deadline on; callable from any thread.
+    void setInterval(int intervalMs);
+    int interval() const;
+    // Ends run() before its next tick; callable from any thread.
     void stop();
 
+    void setClock(Clock clock, SleepUntil sleepUntil);
+
 private:
-    bool stopped();
+    bool stopped() const;
 
     Tick tick;
-    Wait wait;
-    QMutex lock;
+    Clock clock;
+    SleepUntil sleepUntil;
+    mutable QMutex lock;
     bool stopFlag = false;
+    int intervalMs = 0;
 };

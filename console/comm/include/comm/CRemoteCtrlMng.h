@@ -222,7 +222,7 @@ private:
     void storeRouteOfTop();
     void emitWindow(int displayId, int page, int previous, bool withPrevious);
 
-    // Parameter editing.
+    // Parameter editing. ReadParamText with a null text reads the value only.
     bool ReadParamText(PRM_ITEM& item, QString* text, bool fullText, int mode);
     bool WriteSurfaceParam(PRM_ITEM& item, QString* text, bool fullText, int mode);
     bool GetParamRange(PRM_ITEM& item, int* min, int* max);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
 
 // A parameter of the block model as a dump sees it.
@@ -36,10 +38,9 @@ public:
     virtual void clearMuteSolo() = 0;
     virtual void updateRemote(int flags) = 0;
     virtual void savePresets() = 0;
-    virtual bool isPartMuted(int part) const = 0;
-    virtual bool isPartSoloed(int part) const = 0;
-    virtual void setPartMute(int part, bool on, bool send) = 0;
-    virtual void setPartSolo(int part, bool on, bool send) = 0;
+    // The parameter change that gives a part the level the device should have now: zeros while
+    // mute or solo silences the part, else its stored level. False for a part without one.
+    virtual bool partLevel(int part, int* midi, QByteArray* address, QByteArray* bytes) = 0;
 
     // Voice memory.
     virtual int bankCount() const = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CStrArray.h"
+#include "model/ParamAddressIndex.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,6 +52,7 @@ struct BLK
     uchar* thirdImage = nullptr;   // first byte of every default, the rest 0
     BLKPRM* prms = nullptr;
     int prmCount = 0;
+    const ParamAddressIndex* prmIndex = nullptr; // the parameters by address, kept with them
     // Per-byte flags and flag byte: nothing in the model fills them. The address count is the
     // number of entries CEditorBlk::getEntryAddress answers for (every parameter, every element).
     uchar* byteFlags = nullptr;
@@ -83,6 +85,11 @@ struct PRM_INFO
 // The number of elements of a range: the product over the address bytes of
 // indexMax - indexMin + 1; 1 when adrsLen < 1. 0 when a byte's indexMax is below its indexMin.
 int elementCount(const uchar* indexMin, const uchar* indexMax, int adrsLen);
+
+// Whether every byte of address (adrsLen bytes) lies between the range's lowest and highest.
+bool rangeHolds(const BLKADRINFO& range, const uchar* address, int adrsLen);
+// Whether one of the block's ranges holds the address.
+bool blockHolds(const BLK& blk, const uchar* address, int adrsLen);
 
 // Reads count hex pairs of text into dst and repeats them at dst + stride·k for k from 1 to n - 1.
 void writeRepeated(const char* text, uchar* dst, int count, int stride, int n);

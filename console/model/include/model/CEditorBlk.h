@@ -48,11 +48,12 @@ struct EDITOR_SETTINGS
     int save_mode = 0;
 };
 
-// Where a parameter element lives: the block (a copy referring to the model's images), the
-// parameter record inside the model, its position in the block and the element.
+// Where a parameter element lives: the block record (the map's, or the current board's that
+// stands in for it) and the parameter record, both in place inside the model, the parameter's
+// position in the block and the element.
 struct PRM_LOCATION
 {
-    BLK blk;
+    const BLK* blk = nullptr;
     BLKPRM* prm = nullptr;
     int index = 0;   // parameter's position in the block
     int element = 0; // element of the address, below the range's element count
@@ -104,6 +105,12 @@ public:
     int findBlock(int midi, const uchar* address, uchar* normalisedOut, BLK* out) const;
     // findBlock without the plug-in boards.
     int findBaseBlock(int midi, const uchar* address, BLK* out) const;
+    // The position in the block list of the block that owns the address (boards aside); -1
+    // when none does.
+    int findBaseBlockIndex(int midi, const uchar* address) const;
+    // Block `index` of the list as lookups use it: the current board's block of its Name in
+    // its place, if any; null for an index out of range.
+    const BLK* blockInUse(int index) const;
     // The first block with the key's MemSize, midi, size and Name.
     int findBlockByKey(const BLK& key, BLK* out) const;
     int findParam(int midi, const uchar* address, BLK* blk, BLKPRM* prm) const;
@@ -148,6 +155,10 @@ public:
     bool soloMuteAllows(int midi, const uchar* address, int len) const;
     // Sends the part's level as zeros (silence) or as its current value.
     void sendSoloMuteMessage(int index, bool silence);
+    // What sendSoloMuteMessage sends, in the set of the solo/mute list: the level's address and
+    // bytes; false for an entry out of range or one that names no parameter.
+    bool soloMuteLevel(int index, bool silence, std::vector<uchar>* address, std::vector<uchar>* bytes) const;
+    int soloMuteMidi() const { return m_soloMuteMidi; }
 
     // Initial-data links.
     // Redefines the element at (midi, address) with item; its count must be the parameter's size.
@@ -157,16 +168,11 @@ public:
     void refreshInitLinks();
 
 private:
-    // One parameter that a linking value redefines.
-    struct LinkTarget
-    {
-        short midi;
-        std::vector<uchar> address;
-        const INITDATAITEM* item;
-        bool send;
-    };
-    std::vector<LinkTarget> linkTargets(int midi, const uchar* address, const uchar* value, int size,
-                                        short initLink) const;
+    // Calls visit(midi, address, item, send) for each parameter that a linking value redefines,
+    // in the order of the link's targets.
+    template <class Visit>
+    void forEachLinkTarget(int midi, const uchar* address, const uchar* value, int size, short initLink,
+                           Visit&& visit) const;
 
     int loadCommonInfo(CIniFileJob& job);
     int loadVoiceMode(CIniFileJob& job);
@@ -176,7 +182,10 @@ private:
     int loadAssignRules(CIniFileJob& job);
     int loadSaveInfo(CIniFileJob& job);
     int loadSoloMuteInfo(CIniFileJob& job);
-    const BLK* firstBlockOf(int midi, const uchar* address, uchar* normalisedOut) const;
+    // The block that owns the address (with boards, the current board's block in place of the
+    // map's) and the range of the map's block that holds the address, which normalises it;
+    // null when no block owns it.
+    const BLK* owningBlock(int midi, const uchar* address, const BLKADRINFO** range) const;
     bool elementBytes(int midi, const uchar* address, bool initial, uchar** ptr, uchar* size) const;
     int soloMuteIndex(const uchar* address, int len) const;
 

@@ -33,14 +33,28 @@ public:
     // Copies of a message set or template; false (out untouched) for an index outside the table.
     bool getType(MIDI_TYPE* out, int midi) const;
     bool getFormat(MIDI_FRMT* out, int index) const;
-    // The same without a copy; null outside the table.
-    const MIDI_TYPE* type(int midi) const;
-    const MIDI_FRMT* format(int index) const;
+    // The same without a copy; null outside the table. Inline: every address lookup asks.
+    const MIDI_TYPE* type(int midi) const
+    {
+        return midi >= 0 && midi < typeCount() ? &m_types[size_t(midi)] : nullptr;
+    }
+    const MIDI_FRMT* format(int index) const
+    {
+        return index >= 0 && index < formatCount() ? &m_formats[size_t(index)] : nullptr;
+    }
     // The parameter-change template of set midi: its template, or null outside the table.
-    const MIDI_FRMT* paramFormat(int midi) const;
+    const MIDI_FRMT* paramFormat(int midi) const
+    {
+        const MIDI_TYPE* set = type(midi);
+        return set ? format(set->paramChange) : nullptr;
+    }
 
     // adrsLen of the parameter-change template of set midi; 0 for a set outside the table.
-    int getAddressLength(int midi) const;
+    int getAddressLength(int midi) const
+    {
+        const MIDI_FRMT* t = paramFormat(midi);
+        return t ? t->adrsLen : 0;
+    }
 
 private:
     std::vector<MIDI_TYPE> m_types;

@@ -52,7 +52,7 @@ public:
     void setCurrentBoard(int board) override;
     int currentBoard() const { return m_current; }
     QList<BLK*> getBoardBlocks(int board) override;
-    void substituteBlock(BLK* block) const override;
+    const BLK* boardBlock(const BLK& block) const override;
     int getDispStyle(int index, DSOBJ* out) const override;
     int getBoardInfo(int board, PLUGIN_BOARD_DATA* out) const override;
     // The board memory: every board's block images in board and block order.

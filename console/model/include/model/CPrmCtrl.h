@@ -148,9 +148,8 @@ public:
     int setParamData(int midi, const unsigned char* address, const unsigned char* data,
                      bool* initLinked, int applyInitLink, int send, int noRemote, int flags);
     // Editor value of a real parameter of message set 0: converted, stored, sent, its linked
-    // data re-applied and the voice copy run. WrittenWithoutLinks: the value was stored and
-    // sent, but its linked data could not be applied (the copy step is then left out).
-    enum class WriteResult { NotWritten, Written, WrittenWithoutLinks };
+    // data applied and the voice copy run.
+    enum class WriteResult { NotWritten, Written };
     WriteResult writeValue(const unsigned char address[3], int value, int flags);
 
     // Change queue.
@@ -162,6 +161,9 @@ public:
     void setAllSolo(bool on);
     void setAllMute(bool on);
     void resendPartLevels();
+    // Whether the part's level is held at zero: no solo of its own while another part is
+    // soloed, or muted while no part is soloed.
+    bool partSilenced(int part);
     void setPartMute(int part, bool on, bool send);
     void setPartSolo(int part, bool on, bool send);
     void clearMuteSolo();

@@ -21,6 +21,8 @@ struct TMBMEM_ADRS {
     int offset = 0;     // position of the block's bytes inside a stored voice
     int size = 0;       // the block's MemSize when the layout was read
     quint16 midi = 0;
+    int block = -1;     // the block model's block of adrs, found when the layout was read; -1
+                        // when adrs names no parameter of it
 };
 
 // A pair of blocks that hold the same data under two addresses.

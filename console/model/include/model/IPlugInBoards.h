@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/BlockRecords.h"
 #include "model/CDispStyle.h"
 
-struct BLK;
 class CEditorBlk;
 
 // Identity of one plug-in board type, as a board file declares it.
@@ -33,8 +33,15 @@ public:
     virtual void setCurrentBoard(int board) = 0;
     // The board's blocks; empty for an index out of range.
     virtual QList<BLK*> getBoardBlocks(int board) = 0;
+    // The current board's first block of the same Name as block, in place; null when no board
+    // is current or it has no such block.
+    virtual const BLK* boardBlock(const BLK& block) const = 0;
     // Replaces *block by the current board's block of the same Name, if any.
-    virtual void substituteBlock(BLK* block) const = 0;
+    void substituteBlock(BLK* block) const
+    {
+        if (const BLK* board = boardBlock(*block))
+            *block = *board;
+    }
     virtual int getDispStyle(int index, DSOBJ* out) const = 0;
     virtual int getBoardInfo(int board, PLUGIN_BOARD_DATA* out) const = 0;
     virtual int boardMemorySize() const = 0;

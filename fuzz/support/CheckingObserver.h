@@ -11,11 +11,12 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 
 class CheckingObserver : public TMIDIReaderRefConInterface {
 public:
     qsizetype longestChunk = 0;
-    QByteArray last; // the latest message
+    QByteArray last; // the latest system-exclusive message
 
     int read(int length, const void* data, bool, bool shortMessage) override
     {
@@ -31,7 +32,11 @@ public:
             fuzzinput::fail("a real-time byte inside a system-exclusive message");
         if (length > std::max(TMIDITransport::kMaxMessageSize, longestChunk))
             fuzzinput::fail("a joined message past the size limit");
-        last = QByteArray(static_cast<const char*>(data), length);
+        if (!shortMessage) {
+            // Kept in place: a buffer of real-time bytes is delivered byte by byte.
+            last.resize(length);
+            std::memcpy(last.data(), data, static_cast<size_t>(length));
+        }
         return length;
     }
 };

@@ -1,0 +1,70 @@
+#include "LayerAddOn.h"
+
+#include "LayerIEditorExtensions.h"
+#include "StripLook.h"
+#include "addons/AddOnFactory.h"
+#include "addons/AddOnIds.h"
+#include "addons/TActionDescriptor.h"
+#include "addons/TCalyxScrollView.h"
+
+#include <QCoreApplication>
+#include <QKeySequence>
+
+namespace {
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("@default", text);
+}
+
+} // namespace
+
+int LayerAddOn::GetActionCount(int* reserved)
+{
+    if (reserved)
+        *reserved = 0;
+    return 1;
+}
+
+TActionDescriptor* LayerAddOn::GetActionDescriptor(int actionId, HRESULT* result)
+{
+    if (actionId != 1) {
+        if (result)
+            *result = E_FAIL;
+        return nullptr;
+    }
+    TActionDescriptor* descriptor = newDescriptor(kMixerAddOnId, result);
+    if (!descriptor)
+        return nullptr;
+    descriptor->title = new QString(QStringLiteral("Part Mixer"));
+    descriptor->accelerator = new QKeySequence(translated(QT_TRANSLATE_NOOP("@default", "Ctrl+1")));
+    descriptor->menuPath = new QString(translated(QT_TRANSLATE_NOOP("@default", "&Windows")) + QStringLiteral("[/]")
+                                       + translated(QT_TRANSLATE_NOOP("@default", "Part Mixer")));
+    descriptor->menuOrder = 4;
+    descriptor->itemOrder = 3;
+    descriptor->flags = kActionSingleInstance | kActionOpenByDefault | kActionKeepOnClose;
+    return descriptor;
+}
+
+QWidget* LayerAddOn::CreateExtension(int, HRESULT* result)
+{
+    if (result)
+        *result = S_OK;
+    if (view_) {
+        view_->setFocus();
+        return nullptr;
+    }
+    auto* view = TCalyxScrollView<LayerAddOn>::createWindow();
+    view->setDestroyOnClose(false);
+    auto* frame = new LayerIEditorExtensions(this, services(), view->viewport(),
+                                             translated(QT_TRANSLATE_NOOP("@default", "Channels")).toLatin1().constData(),
+                                             Qt::WindowFlags());
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    StripLook::setBackgroundPicture(frame, QStringLiteral("calyx_MainMixerView-vela-zn.png"));
+    view->holdFrame(frame);
+    view->setWindowTitle(translated(QT_TRANSLATE_NOOP("@default", "Part Mixer")));
+    view_ = view;
+    return view;
+}
+
+VELA_ADDON_FACTORY(LayerAddOn)

@@ -4,23 +4,29 @@
 // the document's modified flag (the save question and the toolbar's marker) and the voice
 // library's. It lives on the GUI thread.
 
+#include "interfaces/ICalyxVoiceData.h"
 #include "utilities/TDocuSaveLoad.h"
 
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
+
+#include <array>
 
 class CalyxIMemAPI;
+class CSimpleNotifier;
+class ILibraryFile;
 
-class CalyxIMemAPIQObject : public QObject, public NS_Utilities::TDocuSaveLoad {
+class CalyxIMemAPIQObject : public QObject, public NS_Utilities::TDocuSaveLoad, public ICalyxVoiceData {
     Q_OBJECT
 public:
     explicit CalyxIMemAPIQObject(CalyxIMemAPI* server);
     ~CalyxIMemAPIQObject() override;
 
     CalyxIMemAPI* server() const { return m_server; }
-    bool isDocDirty() const;
-    bool isVoiceLibraryDirty() const;
-    void setVoiceLibraryDirty(bool dirty);
+    bool isDocDirty() const override;
+    bool isVoiceLibraryDirty() const override;
+    void setVoiceLibraryDirty(bool dirty) override;
 
     // Before the server deletes its memory: nothing of the facade may reach it afterwards.
     void prepareForTeardown();
@@ -33,14 +39,136 @@ public:
     void DSL_updateDocumentStatus(QString& path) override;
     const char* DSL_hostAppName() const override;
 
+    // Documents and voice data.
+    // Refreshes every observer under the memory lock (on the GUI thread).
+    virtual void NotifyAll();
+
+    void* loadImportFile(QString name) override;
+    void closeImportFile(void* file) override;
+    bool copyToMainVoices(void* file, short fileBank, short fileVoice, short bank, short voice,
+                          bool notify) override;
+    QString importBankName(void* file, short bank) override;
+    int importBankType(void* file, short bank) override;
+    QString importVoiceName(void* file, short bank, short voice) override;
+    QString bankName(short bank) override;
+    int bankType(short bank) override;
+    QString shortBankName(int msb, int lsb) override;
+    bool isBankEditable(short bank) override;
+    QString nthDisplayBank(short n, short& bank, short& msb, short& lsb) override;
+    QString voiceName(short bank, short voice) override;
+    QString voiceNameCategory(short bank, short voice, QString& category) override;
+    void setVoiceName(short bank, short voice, const QString& name) override;
+    bool initVoice(short bank, short voice) override;
+    bool loadToEditBuffer(short bank, short voice, bool openEditor) override;
+    bool storeEditBuffer(short bank, short voice) override;
+    void setCompareMode(bool on) override;
+    bool compareMode() override;
+    void setMonitorMode(bool on) override { m_monitorMode = on; }
+    bool monitorMode() const override { return m_monitorMode; }
+    bool copyToClipboard(short bank, short first, short last, void* file) override;
+    bool pasteFromClipboard(short bank, short first) override;
+    bool moveVoices(short bank, short first, short last, short to) override;
+    void monitorImportVoice(void* file, short bank, short voice) override;
+    void monitorVoice(short bank, short voice) override;
+    void monitorEditBuffVoice(short bank, short voice) override;
+    void getEditBufferVoice(short& bank, short& voice, bool& notRecorded) override;
+    void setCurrDrumKeyChannel(int channel) override;
+    int getCurrDrumKeyChannel() const override { return m_drumKeyChannel; }
+    bool isEditBufferDirty() const override { return isDocDirty(); }
+    void setEditBufferDirty(bool d) override { dirty(d); }
+    void setDocDirty(bool d) override { dirty(d); }
+    bool canPasteFromClipboard(short bank, short first) override;
+    QString getEditVoiceName() override;
+    void setEditVoiceName(const QString& name, int type) override;
+    void getEditVoiceType(int& type, QString& typeName) override;
+    void ObserveEditVoiceName() override;
+    // Names the document after a file: "<folder>/<name without its extension>.prx". A voice
+    // library's name, or a name that would point a later Save at another existing file, is not
+    // taken.
+    void setCurrentFileName(const QString& name) override;
+    const QString& getCurrentFileName() const override { return m_currentFileName; }
+    bool getVoiceData(short bank, short first, short last, QByteArray& data) override;
+    void setVoiceData(short bank, short first, const QByteArray& data) override;
+    void selectPluginBoard(int board, bool on) override;
+    void initPluginBoardData() override;
+    void setPluginBoardCheck(bool check) override;
+    void NP_editorClosing(const QString& board) override;
+    void NP_setCurrentNativeParamsEditor(const QString& board, QWidget* editor) override;
+    bool NP_anyPluginNativeParamsDialogsOpen() override;
+    QWidget* NP_closeAllButOneNativeParamsDialog(const QString& board, bool all,
+                                                 IClientServices* services) override;
+    bool setMonitorVoice(int bank, int voice, void* file, bool force) override;
+    void getMonitorVoice(int& bank, int& voice, void*& file) override;
+    void flush(bool on) override;
+    void suppressMIDI(bool on) override;
+    void stopBulkRequest() override;
+    QString voiceNameAndCategory(short msb, short lsb, short program, QString& category) override;
+
 signals:
     void onDirty(bool dirty);
+
+    // Documents and voice data.
+    void voiceStored(int bank, int voice);
+    void newDoc();
+    void enterCompareMode(bool on);
+    void voiceLibrarySaved();
+    void editVoiceNameChanged(const QString& name, int type);
+    void currentFileNameChanged(const QString& name);
+    void editBufferLoaded(short bank, short voice);
+    void signalDrumKeyNoteChange(int channel);
 
 public slots:
     // Sets the document's modified flag; a change emits onDirty on the GUI thread.
     void dirty(bool d);
 
+    // Documents and voice data.
+    void fileOpen(const QString& name, const bool import);
+    void fileSave(const QString& name);
+    void fileNew();
+    void voiceNameChangedNormal(int value);
+    void voiceNameChangedDrum(int value);
+    void voiceNameChangedPlugin(int value);
+
 private:
+    // Documents and voice data.
+    enum class PendingAction { None, FileNew, FileOpen };
+    static constexpr int kVoiceTypes = 3;
+    static constexpr int kVoiceNameLength = 10;
+    static constexpr int kNativeParamsDialogs = 8;
+
+    // Asks whether to save a modified document before `action` discards it: true when the caller
+    // may go on (nothing to save, or No). After Yes the Save action runs the pending action
+    // itself, so the caller stops.
+    bool promptSaveChanges(PendingAction action);
+    void showFileError(const char* text);
+    QWidget* boxParent() const;
+    // Attaches both port objects again after the maps were re-created, the surface's port
+    // choice with them.
+    void reattachPorts();
+    // Closes the editor windows of the other voice types when the edit buffer's type changed.
+    void checkEditorWindows();
+    void sendMonitorMessages();
+    QString editVoiceName(int type) const;
+    void emitVoiceName(int type);
+    void fillImportVoices(ILibraryFile* file, int generation);
+
+    bool m_monitorMode = false;
+    int m_drumKeyChannel = 0;
+    QString m_currentFileName;
+    int m_monitorBank = -2;
+    int m_monitorVoiceNumber = -1;
+    void* m_monitorFile = nullptr;
+    bool m_notifiersMade = false;
+    std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> m_nameNotifiers{};
+    std::array<QPointer<QWidget>, kNativeParamsDialogs> m_nativeParamsDialogs{};
+    int m_suppressDepth = 0;
+    PendingAction m_pending = PendingAction::None;
+    QString m_openFileName;
+    bool m_compareSwitching = false;
+    // The edit buffer's voice type at the previous editor-window check; -1 before the first.
+    int m_lastEditVoiceType = -1;
+    QByteArray m_compareBuffer;
+
     CalyxIMemAPI* m_server;
     bool m_dirty = false;
     bool m_voiceLibraryDirty = false;

@@ -48,6 +48,8 @@ public:
     int voiceCount(short) const override { return 0; }
     QString voiceName(short, short) const override { return QString(); }
     unsigned char* getVoiceData(short, short, int*) override { return nullptr; }
+    int recordSize(short) const override { return 0; }
+    int directoryRecordSize() const override { return 0; }
     bool getAdrs(LIBTMBDATA_ADRS*, int, int) const override { return false; }
     void setDirectoryRecord(short, short, const void*) override {}
     bool importVoice(short, short, short, short, bool) override { return false; }

@@ -42,6 +42,7 @@ public:
     int boardConfiguration() const { return m_boardConfiguration; }
     void setBoardConfiguration(int value) { m_boardConfiguration = value; }
     void setCompareMode(bool on) { m_compare = on; }
+    bool compareMode() const { return m_compare; }
 
     // Parameter reads.
     bool isValidAddress(int hi, int mid, int lo, int flags);

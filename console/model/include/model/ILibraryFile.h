@@ -37,6 +37,9 @@ public:
     virtual int voiceCount(short bank) const = 0;
     virtual QString voiceName(short bank, short voice) const = 0;
     virtual unsigned char* getVoiceData(short bank, short voice, int* list) = 0;
+    // Bytes of a voice record of the bank, and of a directory record (0 when there is none).
+    virtual int recordSize(short bank) const = 0;
+    virtual int directoryRecordSize() const = 0;
     virtual bool getAdrs(LIBTMBDATA_ADRS* out, int list, int index) const = 0;
     virtual void setDirectoryRecord(short bank, short voice, const void* src) = 0;
     // Copies one voice of the import file into the map's voice memory, renamed when its name is

@@ -529,6 +529,19 @@ unsigned char* CLibraryFile::getVoiceData(short bank, short voice, int* list)
     return bytes(m_image) + recordOffset(bank, voice);
 }
 
+int CLibraryFile::recordSize(short bank) const
+{
+    // A container's voices have no fixed record.
+    if (m_container || bank < 0 || size_t(bank) >= m_settings.voiceData.size())
+        return 0;
+    return m_settings.voiceData[size_t(bank)].recordSize;
+}
+
+int CLibraryFile::directoryRecordSize() const
+{
+    return m_container ? 0 : m_settings.directorySize;
+}
+
 bool CLibraryFile::getAdrs(LIBTMBDATA_ADRS* out, int list, int index) const
 {
     return m_lists && out && m_lists->getAdrs(out, list, index);

@@ -47,6 +47,8 @@ public:
     int voiceCount(short bank) const override;
     QString voiceName(short bank, short voice) const override;
     unsigned char* getVoiceData(short bank, short voice, int* list) override;
+    int recordSize(short bank) const override;
+    int directoryRecordSize() const override;
     bool getAdrs(LIBTMBDATA_ADRS* out, int list, int index) const override;
     void setDirectoryRecord(short bank, short voice, const void* src) override;
     bool importVoice(short fileBank, short fileVoice, short bank, short voice, bool uniquify) override;

@@ -1,0 +1,201 @@
+// The voice-data operations of the facade on the shipped definitions: clipboard, compare, the
+// editor-window check, import files and the small bookkeeping operations.
+
+#include "FacadeFixture.h"
+
+#include "VoiceClipboard.h"
+
+#include "model/CPrmCtrl.h"
+#include "model/IVoiceMemory.h"
+
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <optional>
+
+namespace {
+
+constexpr int kNameLength = 10;
+
+class VoiceData : public FacadeTest {
+protected:
+    ICalyxVoiceData* data() const { return server->facade(); }
+    IVoiceMemory* voices() const { return memory()->voiceMap()->voiceMemory(); }
+
+    QByteArray storedVoice(int bank, int voice) const
+    {
+        int size = 0;
+        const unsigned char* bytes = voices()->getVoiceData(short(bank), short(voice), &size);
+        return bytes ? QByteArray(reinterpret_cast<const char*>(bytes), size) : QByteArray();
+    }
+
+    // The first editable bank after `after` whose type is (or, with sameType false, is not) the
+    // type of bank `of`.
+    std::optional<short> editableBank(short of, bool sameType, short after = -1) const
+    {
+        for (short bank = after + 1; bank < voices()->bankCount(); ++bank)
+            if (data()->isBankEditable(bank) && (data()->bankType(bank) == data()->bankType(of)) == sameType)
+                return bank;
+        return std::nullopt;
+    }
+};
+
+TEST_F(VoiceData, CopyPutsTheVoiceBlockOnTheClipboardAndPasteStoresIt)
+{
+    ASSERT_TRUE(data()->isBankEditable(0));
+    memory()->setVoiceName(0, 4, "Copied");
+    ASSERT_TRUE(data()->copyToClipboard(0, 3, 5, nullptr));
+    const QByteArray block = VoiceClipboard::read();
+    const int size = voices()->bankVoiceSize(0);
+    ASSERT_EQ(block.size(), 4 + 3 * size);
+    EXPECT_EQ(block.left(4), QByteArray("u\x00\x03\x05", 4));
+
+    const QByteArray copied = storedVoice(0, 4);
+    ASSERT_TRUE(data()->canPasteFromClipboard(0, 20));
+    ASSERT_TRUE(data()->pasteFromClipboard(0, 20));
+    // The pasted name is made unique in its bank; the rest of the voice is the copy.
+    EXPECT_TRUE(storedVoice(0, 21).startsWith("Copied"));
+    EXPECT_EQ(storedVoice(0, 21).mid(kNameLength), copied.mid(kNameLength));
+
+    const std::optional<short> same = editableBank(0, true, 0);
+    if (same) {
+        EXPECT_TRUE(data()->pasteFromClipboard(*same, 0));
+        EXPECT_EQ(storedVoice(*same, 1).mid(kNameLength), copied.mid(kNameLength));
+    }
+    const std::optional<short> other = editableBank(0, false);
+    ASSERT_TRUE(other) << "the shipped library has banks of two types";
+    const QByteArray before = storedVoice(*other, 0);
+    EXPECT_FALSE(data()->canPasteFromClipboard(*other, 0));
+    EXPECT_FALSE(data()->pasteFromClipboard(*other, 0));
+    EXPECT_EQ(storedVoice(*other, 0), before);
+
+    EXPECT_FALSE(data()->copyToClipboard(0, 5, 3, nullptr));
+    EXPECT_FALSE(data()->copyToClipboard(0, -1, 3, nullptr));
+    EXPECT_EQ(VoiceClipboard::read(), block) << "a failed copy leaves the clipboard";
+}
+
+TEST_F(VoiceData, AForeignClipboardBlockIsRefusedWithoutAChange)
+{
+    const int size = voices()->bankVoiceSize(0);
+    const QByteArray voice(size, '\x11');
+    struct Case {
+        const char* name;
+        QByteArray block;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"mark only", QByteArray("u")},
+        {"header only", QByteArray("u\x00\x00\x00", 4)},
+        {"other mark", QByteArray("x\x00\x00\x00", 4) + voice},
+        {"one byte short", QByteArray("u\x00\x00\x00", 4) + voice.left(size - 1)},
+        {"range longer than the bytes", QByteArray("u\x00\x00\x01", 4) + voice},
+        {"last before first", QByteArray("u\x00\x02\x01", 4) + voice},
+        {"no such bank", QByteArray("u\xF0\x00\x00", 4) + voice},
+        {"range past the bank's end", QByteArray("u\x00\x00\xFF", 4) + voice.repeated(256)},
+    };
+    const QByteArray before = storedVoice(0, 0);
+    for (const Case& c : cases) {
+        VoiceClipboard::write(c.block);
+        EXPECT_FALSE(data()->pasteFromClipboard(0, 0)) << c.name;
+        EXPECT_EQ(storedVoice(0, 0), before) << c.name;
+    }
+    EXPECT_EQ(before.size(), size);
+}
+
+TEST_F(VoiceData, CompareShowsTheStoredVoiceAndComesBackToTheEdits)
+{
+    ASSERT_TRUE(data()->loadToEditBuffer(0, 2, false));
+    QByteArray edited;
+    ASSERT_TRUE(voices()->getEditBufferData(0, &edited));
+    const QByteArray stored = edited;
+    edited[edited.size() - 1] = char(edited.at(edited.size() - 1) ^ 0x01);
+    ASSERT_TRUE(voices()->setEditBufferData(0, &edited));
+
+    QSignalSpy compare(server->facade(), &CalyxIMemAPIQObject::enterCompareMode);
+    services.invocations.clear();
+    data()->setCompareMode(true);
+    EXPECT_TRUE(data()->compareMode());
+    QByteArray shown;
+    ASSERT_TRUE(voices()->getEditBufferData(0, &shown));
+    EXPECT_EQ(shown, stored);
+
+    data()->setCompareMode(false);
+    EXPECT_FALSE(data()->compareMode());
+    ASSERT_TRUE(voices()->getEditBufferData(0, &shown));
+    EXPECT_EQ(shown, edited);
+    ASSERT_EQ(services.invocations.size(), 2u);
+    EXPECT_EQ(services.invocations[0].action, 36);
+    EXPECT_EQ(services.invocations[1].action, 34);
+    ASSERT_EQ(compare.count(), 2);
+    EXPECT_TRUE(compare.at(0).at(0).toBool());
+    EXPECT_FALSE(compare.at(1).at(0).toBool());
+}
+
+TEST_F(VoiceData, LoadingAVoiceOfAnotherTypeClosesTheOtherTypesWindows)
+{
+    const std::optional<short> other = editableBank(0, false);
+    ASSERT_TRUE(other);
+    QWidget normalWindow;
+    QWidget drumWindow;
+    services.windows[{QUuid("{2FF2DEBB-C7AD-4FFB-BADC-C349EC4078A9}"), 4}] = &normalWindow;
+    services.windows[{QUuid("{CD38DC80-836E-4644-93C8-61FC10C5F9C0}"), 35}] = &drumWindow;
+
+    server->facade()->dirty(true);
+    ASSERT_TRUE(data()->loadToEditBuffer(0, 0, true));
+    EXPECT_FALSE(data()->isDocDirty());
+    ASSERT_TRUE(data()->loadToEditBuffer(0, 1, false));
+    EXPECT_TRUE(services.lookedUp.empty()) << "the first load and the same type close nothing";
+    ASSERT_EQ(services.invocations.size(), 1u);
+    EXPECT_EQ(services.invocations[0].identity, QUuid("{C982C1C9-DF7D-456E-9147-E7B66A941757}"));
+    EXPECT_EQ(services.invocations[0].action, 3);
+
+    ASSERT_TRUE(data()->loadToEditBuffer(*other, 0, false));
+    EXPECT_EQ(services.lookedUp.size(), 4u + 35u + 1u + 4u);
+    EXPECT_EQ(services.closed, (std::vector<QWidget*>{&normalWindow, &drumWindow}));
+}
+
+TEST_F(VoiceData, AnImportFileOfAnotherKindIsRefused)
+{
+    EXPECT_EQ(data()->loadImportFile("/nowhere/a.vcx"), nullptr);
+    EXPECT_EQ(data()->loadImportFile("/nowhere/a.vcu"), nullptr);
+    ASSERT_EQ(prompt.shown().size(), 2);
+    EXPECT_EQ(prompt.shown().at(0).message.text, "Error opening file");
+    EXPECT_EQ(prompt.shown().at(0).message.caption, "CALYX-VELA ZN Editor");
+    data()->closeImportFile(nullptr);
+}
+
+TEST_F(VoiceData, MonitorVoiceIsStoredOnlyWhenItChanges)
+{
+    struct Step {
+        int bank;
+        int voice;
+        bool force;
+        bool answer;
+    };
+    for (const Step& s : {Step{1, 2, false, true}, Step{1, 2, false, false}, Step{1, 2, true, true},
+                          Step{-2, 0, false, false}, Step{-2, 0, true, false}, Step{0, 0, false, true}})
+        EXPECT_EQ(data()->setMonitorVoice(s.bank, s.voice, nullptr, s.force), s.answer) << s.bank << s.force;
+    int bank = 0;
+    int voice = 0;
+    void* file = &bank;
+    data()->getMonitorVoice(bank, voice, file);
+    EXPECT_EQ(bank, 0);
+    EXPECT_EQ(file, nullptr);
+}
+
+TEST_F(VoiceData, OneNativeParameterDialogIsClosedPerCall)
+{
+    QWidget qf;
+    QWidget qd;
+    data()->NP_setCurrentNativeParamsEditor("BRD480-QF", &qf);
+    data()->NP_setCurrentNativeParamsEditor("BRD480-QD", &qd);
+    data()->NP_setCurrentNativeParamsEditor("----------", &qd);
+    EXPECT_TRUE(data()->NP_anyPluginNativeParamsDialogsOpen());
+    EXPECT_EQ(data()->NP_closeAllButOneNativeParamsDialog("BRD480-QD", false, &services), nullptr);
+    EXPECT_EQ(data()->NP_closeAllButOneNativeParamsDialog("BRD480-QD", false, &services), &qd);
+    EXPECT_EQ(services.closed, std::vector<QWidget*>{&qf});
+    EXPECT_EQ(data()->NP_closeAllButOneNativeParamsDialog("BRD480-QD", true, &services), nullptr);
+    EXPECT_FALSE(data()->NP_anyPluginNativeParamsDialogsOpen());
+}
+
+} // namespace

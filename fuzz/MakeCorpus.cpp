@@ -303,6 +303,27 @@ void writeImportSeeds(const QString& corpus, CPrmCtrl& voice)
 
 // Device replies as recall inputs: mode, interval, then the replies with a second of virtual
 // time after each dialogue.
+// Blocks as a copy of the shipped voices puts them on the clipboard: one and two voices of each
+// bank, pasted at voice 5 of their own bank, as far as they fit a seed.
+void writeClipboardSeeds(const QString& corpus, CPrmCtrl& voice)
+{
+    IVoiceMemory* voices = voice.voiceMemory();
+    for (int bank = 0; bank < voices->bankCount(); ++bank) {
+        for (int count : {1, 2}) {
+            QByteArray seed;
+            seed.append(char(bank)).append(char(5));
+            seed.append('u').append(char(bank)).append(char(0)).append(char(count - 1));
+            for (int v = 0; v < count; ++v) {
+                int size = 0;
+                if (const unsigned char* data = voices->getVoiceData(short(bank), short(v), &size))
+                    seed.append(reinterpret_cast<const char*>(data), size);
+            }
+            if (seed.size() <= kSeedLimit && voices->bankVoiceCount(bank) >= count)
+                writeSeed(corpus + "/clipboard_paste", QStringLiteral("bank-%1-voices-%2").arg(bank).arg(count), seed);
+        }
+    }
+}
+
 void writeRecallSeed(const QString& corpus, const QString& name, uint8_t mode, const QList<QList<QByteArray>>& dialogues)
 {
     QByteArray seed;
@@ -430,6 +451,7 @@ int main(int argc, char** argv)
     writeDefinitionSeeds(corpus, multi, voice);
     writePortIdentitySeeds(corpus);
     writeImportSeeds(corpus, voice);
+    writeClipboardSeeds(corpus, voice);
     writeRecallSeed(corpus, QStringLiteral("download-multi"), 1 << 1, {dialogueReplies.value("multi")});
     writeRecallSeed(corpus, QStringLiteral("download-bank"), 2 << 1, {dialogueReplies.value("user-bank-0")});
     writeRecallSeed(corpus, QStringLiteral("download-all"), 0,

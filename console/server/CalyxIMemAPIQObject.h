@@ -78,6 +78,9 @@ public:
     void setEditBufferDirty(bool d) override { dirty(d); }
     void setDocDirty(bool d) override { dirty(d); }
     bool canPasteFromClipboard(short bank, short first) override;
+    // What a paste checks and stores, for a block that did not come through the clipboard.
+    bool canPasteVoiceBlock(short bank, const QByteArray& block);
+    bool pasteVoiceBlock(short bank, short first, const QByteArray& block);
     QString getEditVoiceName() override;
     void setEditVoiceName(const QString& name, int type) override;
     void getEditVoiceType(int& type, QString& typeName) override;

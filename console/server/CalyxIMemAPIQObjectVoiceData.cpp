@@ -48,14 +48,10 @@ constexpr WindowSet kVoiceTypeWindows[] = {
 };
 
 // Voices an older voice file lacks, filled with the bank's initial voice: per voice-data entry of
-// the file its library bank (-1: none) and, per generation code 0 to 2, the first voice to fill.
-struct ImportFill {
-    int bank;
-    int first[3];
-};
-constexpr ImportFill kImportFill[] = {
-    {0, {128, 128, 128}}, {1, {0, 0, 128}},  {-1, {0, 0, 0}},  {2, {16, 16, 32}},
-    {3, {64, 64, 64}},    {4, {64, 64, 64}}, {5, {64, 64, 0}},
+// the file (entry k holds library bank k) and generation code 0 to 2, the first voice to fill. The
+// third entry has no voices in those files; the import leaves the memory's own there.
+constexpr int kImportFillFirst[][3] = {
+    {128, 128, 128}, {0, 0, 128}, {128, 128, 128}, {16, 16, 32}, {64, 64, 64}, {64, 64, 64}, {64, 64, 0},
 };
 
 constexpr const char* kNativeParamsBoards[] = {"BRD480-QG", "BRD480-QF", "BRD480-QE", "BRD480-QD",
@@ -93,17 +89,17 @@ void CalyxIMemAPIQObject::NotifyAll()
 void CalyxIMemAPIQObject::fillImportVoices(ILibraryFile* file, int generation)
 {
     CSynthMemory* memory = m_server->memory();
-    for (int entry = 0; entry < int(std::size(kImportFill)); ++entry) {
-        const ImportFill& fill = kImportFill[entry];
+    for (int entry = 0; entry < int(std::size(kImportFillFirst)); ++entry) {
         int initSize = 0;
-        const unsigned char* init = fill.bank >= 0 ? memory->getInitVoiceData(fill.bank, &initSize) : nullptr;
+        const unsigned char* init = memory->getInitVoiceData(entry, &initSize);
         if (!init || initSize <= 0)
             continue;
-        // A record takes at most its own size; a directory record shorter than it is zero-filled.
-        const size_t record = size_t(std::min(initSize, file->recordSize(short(entry))));
+        // A record takes at most its own size; a directory record longer than the initial voice
+        // is zero-filled.
+        const size_t record = size_t(std::clamp(file->recordSize(short(entry)), 0, initSize));
         std::vector<unsigned char> directory(size_t(std::max(file->directoryRecordSize(), 0)), 0);
         std::memcpy(directory.data(), init, std::min(directory.size(), size_t(initSize)));
-        for (int voice = fill.first[generation]; voice < file->voiceCount(short(entry)); ++voice) {
+        for (int voice = kImportFillFirst[entry][generation]; voice < file->voiceCount(short(entry)); ++voice) {
             unsigned char* target = file->getVoiceData(short(entry), short(voice), nullptr);
             if (!target)
                 break;
@@ -415,13 +411,12 @@ bool CalyxIMemAPIQObject::copyToClipboard(short bank, short first, short last, v
     return true;
 }
 
-bool CalyxIMemAPIQObject::canPasteFromClipboard(short bank, short)
+bool CalyxIMemAPIQObject::canPasteVoiceBlock(short bank, const QByteArray& block)
 {
     if (!isBankEditable(bank))
         return false;
     // The block may come from another program: its bank byte must name a bank of the target's
     // type, its length must be what its range needs, and the range must lie inside that bank.
-    const QByteArray block = VoiceClipboard::read();
     const std::optional<int> source = VoiceClipboard::sourceBank(block);
     if (!source || bankType(short(*source)) == -1 || bankType(short(*source)) != bankType(bank))
         return false;
@@ -430,13 +425,22 @@ bool CalyxIMemAPIQObject::canPasteFromClipboard(short bank, short)
     return header && header->last < voices->bankVoiceCount(*source);
 }
 
-bool CalyxIMemAPIQObject::pasteFromClipboard(short bank, short first)
+bool CalyxIMemAPIQObject::pasteVoiceBlock(short bank, short first, const QByteArray& block)
 {
-    if (!canPasteFromClipboard(bank, first))
+    if (!canPasteVoiceBlock(bank, block))
         return false;
-    const QByteArray block = VoiceClipboard::read();
     ServerLockGuard guard(m_server);
     return m_server->memory()->setVoiceData(bank, first, &block);
+}
+
+bool CalyxIMemAPIQObject::canPasteFromClipboard(short bank, short)
+{
+    return canPasteVoiceBlock(bank, VoiceClipboard::read());
+}
+
+bool CalyxIMemAPIQObject::pasteFromClipboard(short bank, short first)
+{
+    return pasteVoiceBlock(bank, first, VoiceClipboard::read());
 }
 
 bool CalyxIMemAPIQObject::getVoiceData(short bank, short first, short last, QByteArray& data)

@@ -6,11 +6,17 @@
 #include "VoiceClipboard.h"
 
 #include "model/CPrmCtrl.h"
+#include "model/ILibraryFile.h"
 #include "model/IVoiceMemory.h"
+#include "testsupport/TestFolders.h"
+
+#include <QFile>
 
 #include <QSignalSpy>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -162,6 +168,41 @@ TEST_F(VoiceData, AnImportFileOfAnotherKindIsRefused)
     EXPECT_EQ(prompt.shown().at(0).message.text, "Error opening file");
     EXPECT_EQ(prompt.shown().at(0).message.caption, "CALYX-VELA ZN Editor");
     data()->closeImportFile(nullptr);
+}
+
+// A voice file of the first generation lacks the second bank and the upper half of the fourth:
+// the import gives them the bank's initial voice.
+TEST_F(VoiceData, AnOlderImportFileGetsTheInitialVoiceWhereItHasNone)
+{
+    QByteArray vcu(284544, '\0');
+    for (qsizetype i = 0; i < vcu.size(); ++i)
+        vcu[i] = char(3 + i % 9);
+    vcu.replace(0, 32, QByteArray("Z4417 TMB EDITORVer 01.00").leftJustified(32, ' '));
+    vcu.replace(32, 96, QByteArray(96, char(0xFF)));
+    vcu.replace(48, 4, "ZBKF");
+    const QString path = testsupport::freshFolder("import-fill") + "/old.vcu";
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(vcu) == vcu.size());
+    out.close();
+
+    auto* file = static_cast<ILibraryFile*>(data()->loadImportFile(path));
+    ASSERT_NE(file, nullptr);
+    const auto filled = [&](short entry, short voice) {
+        int size = 0;
+        const unsigned char* init = memory()->getInitVoiceData(entry, &size);
+        const int compared = std::min(size, file->recordSize(entry));
+        const unsigned char* record = file->getVoiceData(entry, voice, nullptr);
+        return init && record && compared > 0 && std::memcmp(record, init, size_t(compared)) == 0;
+    };
+    struct Case {
+        short entry;
+        short voice;
+        bool filled;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{0, 127, false}, Case{1, 0, true}, Case{1, 127, true},
+                          Case{3, 15, false}, Case{3, 16, true}, Case{3, 31, true}, Case{4, 63, false}})
+        EXPECT_EQ(filled(c.entry, c.voice), c.filled) << c.entry << "/" << c.voice;
+    data()->closeImportFile(file);
 }
 
 TEST_F(VoiceData, MonitorVoiceIsStoredOnlyWhenItChanges)

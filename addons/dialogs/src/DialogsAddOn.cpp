@@ -8,6 +8,12 @@
 #include "addons/AddOnFactory.h"
 #include "addons/InvokeAction.h"
 #include "forms/AboutDialog.h"
+#include "setup/SetupDialog.h"
+#include "transfer/PresetReceiveDialog.h"
+#include "transfer/ReceiveDialog.h"
+#include "transfer/ReceivingDialog.h"
+#include "transfer/TransmitDialog.h"
+#include "transfer/TransmittingDialog.h"
 #include "toolbar/ToolbarIEditorExtensions.h"
 #include "interfaces/IClientServices.h"
 #include "interfaces/IMemAPI.h"
@@ -97,6 +103,18 @@ QWidget* DialogsAddOn::CreateExtension(int actionId, HRESULT* result)
         return nullptr;
     case kDlgAbout:
         return new DialogsIEditorExtensions<AboutDialog>(this, services_, parent, "About box");
+    case kDlgReceiveVoice:
+        return new DialogsIEditorExtensions<ReceiveDialog>(this, services_, parent);
+    case kDlgReceiveMulti:
+        return new DialogsIEditorExtensions<ReceivingDialog>(this, services_, parent);
+    case kDlgSetup:
+        return new DialogsIEditorExtensions<SetupDialog>(this, services_, parent);
+    case kDlgTransmitVoice:
+        return new DialogsIEditorExtensions<TransmitDialog>(this, services_, parent);
+    case kDlgTransmitMulti:
+        return new DialogsIEditorExtensions<TransmittingDialog>(this, services_, parent);
+    case kDlgReceivePresetVoices:
+        return new DialogsIEditorExtensions<PresetReceiveDialog>(this, services_, parent);
     case kDlgToolbar:
         return createToolbar(parent);
     case kDlgFileNew:

@@ -183,6 +183,43 @@ TEST_F(DialogsAddOnFixture, TheAboutBoxShowsTheTitleWithTheVersionAndDeletesItse
     EXPECT_EQ(gone.count(), 1);
 }
 
+TEST_F(DialogsAddOnFixture, SetupAndTransferActionsMakeTheirModalDialogs)
+{
+    ASSERT_NE(addOn, nullptr);
+    addOn->Initialise(&memAPI, &services);
+    const struct {
+        int id;
+        const char* className;
+        const char* title;
+    } cases[] = {
+        {3, "ReceiveDialog", "Receive"},
+        {4, "ReceivingDialog", "Receiving Bulk Data"},
+        {5, "SetupDialog", "Setup"},
+        {6, "TransmitDialog", "Transmit"},
+        {7, "TransmittingDialog", "Transmitting bulk data....."},
+        {9, "PresetReceiveDialog", "Receive Preset Voices"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        HRESULT result = E_FAIL;
+        QWidget* dialog = addOn->CreateExtension(c.id, &result);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(result, S_OK);
+        EXPECT_STREQ(dialog->metaObject()->className(), c.className);
+        EXPECT_EQ(dialog->windowTitle(), QString::fromLatin1(c.title));
+        EXPECT_EQ(dialog->parentWidget(), &mainWindow);
+        EXPECT_TRUE(dialog->isModal());
+        EXPECT_NE(addOn->GetExtensions(dialog, nullptr), nullptr);
+        if (c.id == 9) {
+            // The preset-voice dialog's Setup button opens the Setup dialog through the host.
+            dialog->findChild<QPushButton*>(QStringLiteral("SetupButton"))->click();
+            ASSERT_EQ(services.invocations.size(), 1u);
+            EXPECT_EQ(services.invocations[0].action, 5);
+        }
+        delete dialog;
+    }
+}
+
 TEST_F(DialogsAddOnFixture, TheManualOpensFromBesideTheAddOn)
 {
     ASSERT_NE(addOn, nullptr);

@@ -1,0 +1,73 @@
+#include "transfer/TransmittingDialog.h"
+
+#include "transfer/TransferWidgets.h"
+#include "utilities/NS_Utilities.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+const CoreLink kProgress = {CoreLink::CoreSignalToForm, "2bulkProgressChanged(int)", "1setProgress(int)"};
+const CoreLinks kMultiLinks = {
+    {CoreLink::FormSignalToCore, "1sendMultiBulk()", "2startBulkTransfer()"},
+    kProgress,
+};
+
+} // namespace
+
+TransmittingDialog::TransmittingDialog(QWidget* parent) : TransferForm(parent)
+{
+    setObjectName(QStringLiteral("TransmittingDialog"));
+    progressBar_ = placed<QProgressBar>(this, "TransmitProgressBar", {30, 30, 300, 31});
+    languageChange();
+    resize(QSize(340, 77).expandedTo(minimumSizeHint()));
+}
+
+void TransmittingDialog::languageChange()
+{
+    setWindowTitle(tr("Transmitting bulk data....."));
+}
+
+void TransmittingDialog::execute()
+{
+    runFrame(kMultiLinks, [this](IMemAPI*) {
+        progressBar_->setValue(0);
+        emit startBulkTransfer();
+        closePermitted_ = false;
+        exec();
+    });
+}
+
+void TransmittingDialog::transmit()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    runFrame({kProgress}, [this](IMemAPI*) {
+        progressBar_->setValue(0);
+        startTransmit();
+        exec();
+    });
+}
+
+void TransmittingDialog::setProgress(int progress)
+{
+    if (postedToGuiThread(callForm<TransmittingDialog, &TransmittingDialog::setProgress>, progress))
+        return;
+    showPercent(progressBar_, progress);
+    // A count past 100 is as finished as 100: waiting for an exact 100 would leave the dialog
+    // open for good.
+    if (progress >= 100) {
+        closePermitted_ = true;
+        close();
+    }
+}
+
+void TransmittingDialog::closeEvent(QCloseEvent* ev)
+{
+    if (!NS_Utilities::mainThreadRunning() || !isVisible())
+        return;
+    if (closePermitted_)
+        ev->accept();
+    else
+        ev->ignore();
+}

@@ -1,7 +1,6 @@
 #include "MixerFixture.h"
 
-#include "CalyxIMemAPI.h"
-#include "CalyxMemAPIFactory.h"
+#include "ServerFixture.h"
 #include "addons/IEditorExtensions.h"
 #include "devicesim/DefinitionProfile.h"
 #include "memapi/TMemProxy.h"
@@ -21,12 +20,8 @@ void MixerFixture::SetUpTestSuite()
 {
     s_library = new QLibrary(QStringLiteral(MIXER_ADDON_PATH));
     ASSERT_TRUE(s_library->load()) << qPrintable(s_library->errorString());
-    IUnknown* factory = MemAPI_Factory();
-    ASSERT_NE(factory, nullptr);
-    void* out = nullptr;
-    ASSERT_EQ(factory->QueryInterface(IID_IMemAPI, &out), S_OK);
-    factory->Release();
-    s_server = static_cast<CalyxIMemAPI*>(static_cast<IMemAPI*>(out));
+    s_server = createServer();
+    ASSERT_NE(s_server, nullptr);
     s_device = new devicesim::SimulatedDevice(devicesim::loadShippedProfile());
     s_port = new devicesim::DevicePort(*s_device);
     ASSERT_EQ(s_server->MAPI_setMIDIPort(s_port, nullptr, 0, nullptr), S_OK);

@@ -3,6 +3,7 @@
 #include "genericeditor/ClassIds.h"
 #include "genericeditor/CompClassFactory.h"
 #include "genericeditor/CompIMPInitialise.h"
+#include "genericeditor/CompIPropertyPage.h"
 #include "genericeditor/Registration.h"
 #include "genericeditor/ServerCounts.h"
 
@@ -15,9 +16,14 @@ HRESULT DllGetClassObject(REFCLSID classId, REFIID iid, void** object)
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    if (classId != CLSID_CalyxEditor)
+    IUnknown* (*create)(IUnknown*) = nullptr;
+    if (classId == CLSID_CalyxEditor)
+        create = CompIMPInitialise::create;
+    else if (classId == CLSID_CalyxEditorPage)
+        create = CompIPropertyPage::create;
+    else
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) CompClassFactory(CompIMPInitialise::create);
+    auto* factory = new (std::nothrow) CompClassFactory(create);
     if (!factory)
         return E_OUTOFMEMORY;
     const HRESULT result = factory->QueryInterface(iid, object);

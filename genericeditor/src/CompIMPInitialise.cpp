@@ -2,7 +2,13 @@
 
 #include "ObjectWrapper.h"
 #include "genericeditor/AddOnDiscovery.h"
+#include "genericeditor/CUserInterfaceServer.h"
 #include "genericeditor/CompIMPEventFilter.h"
+#include "genericeditor/CompIMPNotificationSink.h"
+#include "genericeditor/CompIMPServices.h"
+#include "genericeditor/CompIPersistStream.h"
+#include "genericeditor/CompISpecifyPropertyPages.h"
+#include "genericeditor/TSlotRouter.h"
 #include "genericeditor/EditorIPrefsQuery.h"
 #include "genericeditor/ServerCounts.h"
 #include "genericeditor/TInputOutput.h"
@@ -15,7 +21,9 @@
 #include "qtappserver/CAppServer.h"
 #include "qtappserver/TMarshallEvent.h"
 
+#include "utilities/GuidConversion.h"
 #include "utilities/NS_Utilities.h"
+#include "utilities/TDocuSaveLoad.h"
 #include "utilities/TModalDialogObserver.h"
 
 #include "tq5host/IMPEventSink.h"
@@ -27,6 +35,10 @@
 #include "com/ConnectionPoint.h"
 
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <chrono>
@@ -53,7 +65,11 @@ CompIMPInitialise::CompIMPInitialise(IUnknown* outer, IUnknown* coreFactory, con
     m_prefs = std::make_unique<EditorIPrefsQuery>(this);
     m_addOns = AddOnDiscovery::loadAddOns(addOnFolder);
     m_eventFilter = new CompIMPEventFilter(this);
-    m_aggregates = {m_eventFilter->innerUnknown()};
+    m_aggregates = {m_eventFilter->innerUnknown(), (new CompIMPServices(this))->innerUnknown(),
+                    (new CompIMPNotificationSink(this))->innerUnknown(),
+                    (new CompISpecifyPropertyPages(this))->innerUnknown(), (new CompIPersistStream(this))->innerUnknown()};
+    auto* uiServer = new CUserInterfaceServer(this);
+    setUserInterfaceServer(uiServer, uiServer);
     ServerCounts::objectMade();
 }
 
@@ -71,6 +87,8 @@ QString CompIMPInitialise::moduleFolder()
 CompIMPInitialise::~CompIMPInitialise()
 {
     releaseHost();
+    if (m_pendingLoad)
+        m_pendingLoad->Release();
     for (IUnknown* aggregate : m_aggregates)
         aggregate->Release();
 }
@@ -90,6 +108,12 @@ HRESULT CompIMPInitialise::NonDelegatingQueryInterface(REFIID iid, void** object
 
 void CompIMPInitialise::setUserInterfaceServer(QObject* server, IClientServices* services)
 {
+    if (m_uiServer && m_uiServer != server) {
+        if (NS_Utilities::mainThreadRunning())
+            delete m_uiServer.data();
+        else
+            m_uiServer->deleteLater();
+    }
     m_uiServer = server;
     m_clientServices = services;
 }
@@ -147,6 +171,7 @@ HRESULT CompIMPInitialise::Initialise(IUnknown* host, IUnknown* eventSink, void*
             m_eventFilter->setServer(m_server);
             createPorts();
             attachAddOns();
+            applyPendingLoad();
             result = S_OK;
         }
     } else if (m_ports.empty()) {
@@ -322,6 +347,7 @@ void CompIMPInitialise::dispose()
     {
         QMutexLocker guard(&m_mutex);
         delete m_uiServer.data();
+        delete m_workspace.data();
         m_clientServices = nullptr;
         m_addOns.clear();
         m_prefs.reset();
@@ -354,4 +380,175 @@ void CompIMPInitialise::finalDispose()
         signal->disposed = true;
     }
     signal->done.notify_all();
+}
+
+CUserInterfaceServer* CompIMPInitialise::uiServer() const
+{
+    return qobject_cast<CUserInterfaceServer*>(m_uiServer.data());
+}
+
+void CompIMPInitialise::openEditors(unsigned flags, bool activate, const QUuid* identity, int actionId, QWidget** out,
+                                    CUserInterfaceServer* uiServer, const QRect* geometry)
+{
+    const bool all = !identity || identity->isNull();
+    if (all)
+        actionId = 0;
+    QPointer<CUserInterfaceServer> alive(uiServer);
+    for (const auto& record : m_addOns) {
+        if (!alive)
+            return;
+        if (!all && record->id != *identity)
+            continue;
+        uiServer->openEditor(activate, actionId, record.get(), out, geometry, flags);
+    }
+}
+
+QMdiArea* CompIMPInitialise::createWorkspace(QWidget* parent)
+{
+    if (m_workspace) {
+        if (!parent && m_server && m_server->MAPI_closingDown(false) == E_FAIL && uiServer())
+            parent = uiServer()->hiddenParent();
+        m_workspace->setParent(parent);
+        m_workspace->move(0, 0);
+        return m_workspace.data();
+    }
+    auto* workspace = new QMdiArea(parent);
+    workspace->setObjectName(QStringLiteral("CALYX-VELA ZN (Multi)"));
+    workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_workspace = workspace;
+    if (m_server)
+        m_server->MAPI_setWorkspace(workspace);
+    return workspace;
+}
+
+namespace {
+
+struct MenuEntry {
+    TActionDescriptor* descriptor;
+    TAddOnDescriptor* record;
+    int index;
+};
+
+} // namespace
+
+void CompIMPInitialise::buildMenus(CUserInterfaceServer* uiServer)
+{
+    QMutexLocker guard(&m_mutex);
+    attachAddOns();
+    std::vector<MenuEntry> entries;
+    for (const auto& record : m_addOns) {
+        const int count = record->addOn->GetActionCount(nullptr);
+        for (int i = 1; i <= count; ++i) {
+            TActionDescriptor* descriptor = record->addOn->GetAlternateActionDescriptor(i, nullptr);
+            if (!descriptor)
+                continue;
+            const QByteArray controlName(descriptor->controlName, qstrnlen(descriptor->controlName, sizeof descriptor->controlName));
+            if (!controlName.isEmpty() && m_server)
+                m_server->MAPI_registerWindowControl(controlName.constData(), toQUuid(descriptor->addOnId),
+                                                     descriptor->controlParam);
+            if (descriptor->menuPath) {
+                entries.push_back({descriptor, record.get(), i});
+            } else {
+                record->id = toQUuid(descriptor->addOnId);
+                record->addOn->FreeActionDescriptor(descriptor);
+            }
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const MenuEntry& a, const MenuEntry& b) {
+        const TActionDescriptor& x = *a.descriptor;
+        const TActionDescriptor& y = *b.descriptor;
+        if (x.menuOrder != y.menuOrder)
+            return x.menuOrder < y.menuOrder;
+        if (x.itemOrder != y.itemOrder)
+            return x.itemOrder < y.itemOrder;
+        return *x.menuPath < *y.menuPath;
+    });
+    for (const MenuEntry& entry : entries) {
+        const TActionDescriptor& descriptor = *entry.descriptor;
+        const QStringList parts = descriptor.menuPath->split(QStringLiteral("[/]"), Qt::SkipEmptyParts);
+        if (parts.size() >= 2) {
+            QMenuBar* bar = uiServer->menuBar();
+            QMenu* parentMenu = nullptr;
+            SubMenuRecord* record = nullptr;
+            for (qsizetype p = 0; p + 1 < parts.size(); ++p) {
+                record = uiServer->subMenuRecord(parts.at(p), descriptor.menuId);
+                if ((bar || parentMenu) && !record->inserted && record->menu) {
+                    record->inserted = true;
+                    QAction* item = parentMenu ? parentMenu->addMenu(record->menu) : bar->addMenu(record->menu);
+                    item->setText(parts.at(p));
+                    item->setData(record->menuId);
+                }
+                parentMenu = record->menu.data();
+                bar = nullptr;
+            }
+            if (parentMenu) {
+                if ((descriptor.flags & kActionSeparatorBefore) && !parentMenu->actions().isEmpty())
+                    parentMenu->addSeparator();
+                auto* router = new TSlotRouter(quint32(entry.index), entry.record, uiServer);
+                QAction* item = parentMenu->addAction(parts.last(), router, &TSlotRouter::menuActionRouter);
+                item->setShortcut(descriptor.accelerator ? *descriptor.accelerator : QKeySequence());
+                item->setData(descriptor.itemId);
+            }
+        }
+        entry.record->id = toQUuid(descriptor.addOnId);
+        entry.record->addOn->FreeActionDescriptor(entry.descriptor);
+    }
+    uiServer->buildWindowsMenu();
+    guard.unlock();
+    notifyUIState(kUIBuilt);
+}
+
+bool CompIMPInitialise::projectDirty()
+{
+    QMutexLocker guard(&m_mutex);
+    auto* document = m_server ? dynamic_cast<NS_Utilities::TDocuSaveLoad*>(m_server->MAPI_qself()) : nullptr;
+    return document && document->DSL_documentDirty();
+}
+
+void CompIMPInitialise::setProjectDirty(bool dirty)
+{
+    QMutexLocker guard(&m_mutex);
+    if (auto* document = m_server ? dynamic_cast<NS_Utilities::TDocuSaveLoad*>(m_server->MAPI_qself()) : nullptr)
+        document->DSL_setDocumentDirty(dirty);
+}
+
+void CompIMPInitialise::keepPendingLoad(IStream* stream)
+{
+    // A copy of what the stream holds from here, no more than a project may hold: the host may
+    // reuse its stream once the call returned.
+    QByteArray bytes;
+    char chunk[65536];
+    for (ULONG read = 0; bytes.size() < qsizetype(CompIPersistStream::kSizeMax) + 4;) {
+        if (FAILED(stream->Read(chunk, sizeof chunk, &read)) || read == 0)
+            break;
+        bytes.append(chunk, qsizetype(read));
+    }
+    QMutexLocker guard(&m_mutex);
+    if (m_pendingLoad)
+        m_pendingLoad->Release();
+    m_pendingLoad = createMemoryStream(bytes.constData(), std::size_t(bytes.size()));
+}
+
+void CompIMPInitialise::applyPendingLoad()
+{
+    IStream* stream = nullptr;
+    {
+        QMutexLocker guard(&m_mutex);
+        std::swap(stream, m_pendingLoad);
+    }
+    if (!stream)
+        return;
+    IPersistStream* persist = nullptr;
+    if (SUCCEEDED(QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))) && persist) {
+        persist->Load(stream);
+        persist->Release();
+    }
+    stream->Release();
+}
+
+void CompIMPInitialise::addAddOn(IGenericEditorPluginInterface* addOn, const QDir& folder)
+{
+    QMutexLocker guard(&m_mutex);
+    m_addOns.push_back(std::make_unique<TAddOnDescriptor>(nullptr, addOn, folder));
 }

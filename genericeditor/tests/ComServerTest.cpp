@@ -145,15 +145,17 @@ TEST(ClassFactory, LockServerCountsAndNeverGoesBelowZero)
     factory->Release();
 }
 
-TEST(ComServer, ServesTheEditorClassOnly)
+TEST(ComServer, ServesTheEditorAndItsPropertyPageOnly)
 {
     void* out = reinterpret_cast<void*>(1);
     EXPECT_EQ(DllGetClassObject(kOtherIid, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(DllGetClassObject(CLSID_CalyxEditor, kOwnIid, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
-    ASSERT_EQ(DllGetClassObject(CLSID_CalyxEditor, IID_IClassFactory, &out), S_OK);
-    static_cast<IClassFactory*>(out)->Release();
+    for (const CLSID* served : {&static_cast<const CLSID&>(CLSID_CalyxEditor), &static_cast<const CLSID&>(CLSID_CalyxEditorPage)}) {
+        ASSERT_EQ(DllGetClassObject(*served, IID_IClassFactory, &out), S_OK);
+        static_cast<IClassFactory*>(out)->Release();
+    }
 }
 
 TEST(ComServer, MayBeUnloadedOnlyWithoutLocksAndObjects)

@@ -196,10 +196,11 @@ TEST_F(ComponentTest, AHostDrivesItFromInitialiseToTheLastRelease)
         EXPECT_EQ(server.portCalls[i].port, component->portObject(i));
         EXPECT_EQ(server.portCalls[i].prefs, component->prefs());
         EXPECT_EQ(server.portCalls[i].index, i);
-        EXPECT_EQ(server.portCalls[i].services, nullptr);
+        EXPECT_EQ(server.portCalls[i].services, component->clientServices());
     }
+    ASSERT_NE(component->clientServices(), nullptr);
     EXPECT_EQ(component->portObject(2), nullptr);
-    EXPECT_EQ(log, QStringList({"one Initialise 1 0", "two Initialise 1 0"}));
+    EXPECT_EQ(log, QStringList({"one Initialise 1 1", "two Initialise 1 1"}));
     EXPECT_EQ(host.advised, static_cast<IMPInitialise*>(component));
     EXPECT_TRUE(component->eventFilter()->enabled());
 

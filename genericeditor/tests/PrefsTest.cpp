@@ -91,7 +91,7 @@ TEST(Prefs, HostPropertiesAndLayoutNeedTheirOwners)
     ASSERT_EQ(prefs->GetHostProperties(&store), S_OK);
     EXPECT_EQ(store, static_cast<IMPPropertyStore*>(&host));
     store->Release();
-    EXPECT_EQ(prefs->SaveLayout(&stream), E_FAIL); // no UI server
+    EXPECT_EQ(prefs->SaveLayout(&stream), S_OK); // the component's UI server, without windows
     component->Terminate();
     EXPECT_EQ(prefs->GetHostProperties(&store), E_FAIL);
     EXPECT_EQ(host.refs, 0);

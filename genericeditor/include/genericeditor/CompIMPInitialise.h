@@ -19,9 +19,17 @@
 #include <vector>
 
 class CAppServer;
+class CUserInterfaceServer;
+class QMdiArea;
+class QRect;
+class QUuid;
+class QWidget;
+struct IStream;
 class CompIMPEventFilter;
 class EditorIPrefsQuery;
 class IClientServices;
+class IGenericEditorPluginInterface;
+class QDir;
 class IMemAPI;
 class TInputOutput;
 struct IMPEventSink;
@@ -47,6 +55,8 @@ public:
     // services; either may be null.
     void setUserInterfaceServer(QObject* server, IClientServices* services);
     QObject* userInterfaceServer() const { return m_uiServer.data(); }
+    // The UI server when it is the editor's own.
+    CUserInterfaceServer* uiServer() const;
     IClientServices* clientServices() const { return m_uiServer ? m_clientServices : nullptr; }
 
     IMemAPI* server() const { return m_server; }
@@ -54,6 +64,9 @@ public:
     CompIMPEventFilter* eventFilter() const { return m_eventFilter; }
     // The host object with a reference for the caller, or null while none is attached.
     IUnknown* acquireHost();
+    // Appends an add-on of the program itself (no library), holding the reference given; before
+    // Initialise.
+    void addAddOn(IGenericEditorPluginInterface* addOn, const QDir& folder);
     // The add-ons in load order.
     const std::vector<std::unique_ptr<TAddOnDescriptor>>& addOns() const { return m_addOns; }
 
@@ -70,6 +83,23 @@ public:
     void attachAddOns();
     // UIStateChanged on every add-on, then the server's MAPI_uiEvent.
     void notifyUIState(int state);
+
+    // Opens action `actionId` of the add-ons with `identity` (null: action 0, the default windows,
+    // of every add-on) through the UI server; GUI thread.
+    void openEditors(unsigned flags, bool activate, const QUuid* identity, int actionId, QWidget** out,
+                     CUserInterfaceServer* uiServer, const QRect* geometry);
+    // Builds the menu bar from every add-on's descriptors, then the Windows menu, then sends
+    // kUIBuilt; GUI thread.
+    void buildMenus(CUserInterfaceServer* uiServer);
+    // The workspace, made in `parent` the first time; with a null parent it is parked under the UI
+    // server's hidden parent (unless the server is closing down). GUI thread.
+    QMdiArea* createWorkspace(QWidget* parent);
+
+    // The project's modified flag, kept by the server's published object.
+    bool projectDirty();
+    void setProjectDirty(bool dirty);
+    // A project stream that arrived before the server existed, loaded once Initialise made it.
+    void keepPendingLoad(IStream* stream);
 
     QRecursiveMutex* mutex() { return &m_mutex; }
     QSize pageSize() const { return m_pageSize; }
@@ -117,7 +147,11 @@ private:
     std::vector<std::unique_ptr<TAddOnDescriptor>> m_addOns;
     bool m_addOnsAttached = false;
     std::unique_ptr<EditorIPrefsQuery> m_prefs;
+    void applyPendingLoad();
+
     QPointer<QObject> m_uiServer;
+    QPointer<QMdiArea> m_workspace;
+    IStream* m_pendingLoad = nullptr;
     IClientServices* m_clientServices = nullptr;
     QSize m_pageSize{996, 716};
     bool m_firstOpen = true;

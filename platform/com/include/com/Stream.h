@@ -18,6 +18,8 @@ constexpr DWORD STREAM_SEEK_CUR = 1;
 constexpr DWORD STREAM_SEEK_END = 2;
 
 constexpr HRESULT STG_E_INVALIDFUNCTION = static_cast<HRESULT>(0x80030001u);
+// A write that could not store every byte.
+constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070u);
 
 struct ISequentialStream : IUnknown {
     // Reads up to `count` bytes; S_FALSE when fewer than asked were there.

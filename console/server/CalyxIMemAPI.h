@@ -125,8 +125,18 @@ public:
     using StdIMemAPI::MAPI_lock;
     using StdIMemAPI::MAPI_slotSignal;
 
+    // The ports the host component lent are set up: port object 0 has an input and an output.
+    bool portsConfigured();
+    // The surface's ports chosen anew from the host's property; under the memory lock.
+    void chooseSurfacePorts();
+
 private:
+    class StateSnapshot;
+
     ~CalyxIMemAPI() override;
+    // A channel message of the surface, under the memory lock with a memory.
+    void receiveSurfaceMessage(const unsigned char* data, LONG length);
+    HRESULT loadOlderProject(IStream* stream, const unsigned char first[4]);
     void loadTranslator();
     void tearDown();
     void disposeFacade();

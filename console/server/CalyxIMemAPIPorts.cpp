@@ -1,11 +1,14 @@
 // The port objects the host component lends the server: 0 for the device, 1 for the control
-// surface.
+// surface; what arrives through them, and the host's notification of new surface ports.
 
 #include "CalyxIMemAPI.h"
 
 #include "interfaces/IPrefsQuery.h"
+#include "CalyxIMemAPIQObject.h"
+#include "interfaces/HostIds.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
+#include "qtappserver/TMarshallEvent.h"
 #include "transport/TMIDIProxyInOut.h"
 
 #include <QVariant>
@@ -35,7 +38,8 @@ HRESULT CalyxIMemAPI::MAPI_setMIDIPort(TMIDIProxyInOut* port, IPrefsQuery* prefs
             }
         }
         return S_OK;
-    case 1:
+    case 1: {
+        const bool firstAttach = m_remotePort == nullptr;
         m_remotePort = port;
         if (port)
             port->setRemote(true);
@@ -44,7 +48,10 @@ HRESULT CalyxIMemAPI::MAPI_setMIDIPort(TMIDIProxyInOut* port, IPrefsQuery* prefs
             multi->setOutPort(port, 1);
             voice->setOutPort(port, 1);
         }
+        if (firstAttach)
+            chooseSurfacePorts();
         return S_OK;
+    }
     default:
         return E_INVALIDARG;
     }
@@ -66,4 +73,44 @@ LONG CalyxIMemAPI::MAPI_sendMIDI(const unsigned char* data, LONG length)
     if (TMIDIProxyInOut* port = mainPort(); port && data && length > 0)
         port->outputData(length, data);
     return 0;
+}
+
+HRESULT CalyxIMemAPI::MAPI_receivePortMIDI(LONG port, const unsigned char* data, LONG length, bool flag,
+                                           bool shortMessage)
+{
+    std::lock_guard<MemoryLock> guard(memoryLock());
+    if (!m_memory)
+        return E_FAIL;
+    if (port == 0 && !shortMessage)
+        m_memory->receiveSysEx(data, length, flag);
+    else if (port != 0 && shortMessage)
+        receiveSurfaceMessage(data, length);
+    return S_OK;
+}
+
+LONG CalyxIMemAPI::MAPI_receiveMIDI(const unsigned char* data, LONG length, bool flag, bool shortMessage)
+{
+    std::lock_guard<MemoryLock> guard(memoryLock());
+    if (!m_memory)
+        return 0;
+    if (shortMessage)
+        receiveSurfaceMessage(data, length);
+    else
+        m_memory->receiveSysEx(data, length, flag);
+    return 0;
+}
+
+HRESULT CalyxIMemAPI::MAPI_notify(const GUID* id)
+{
+    if (!id || *id != HostIds::kSurfacePortsChanged)
+        return S_FALSE;
+    TMarshallEvent::post(m_facade, [](QObject* target, int) {
+        CalyxIMemAPI* server = static_cast<CalyxIMemAPIQObject*>(target)->server();
+        if (!server)
+            return;
+        server->MAPI_lock(true);
+        server->chooseSurfacePorts();
+        server->MAPI_lock(false);
+    }, 0);
+    return S_OK;
 }

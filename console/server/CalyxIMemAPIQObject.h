@@ -2,7 +2,8 @@
 // The Qt side of the server, the object MAPI_qself answers: other libraries connect to its signals
 // and slots by name and cast it to the document base for the project's modified flag. It keeps
 // the document's modified flag (the save question and the toolbar's marker) and the voice
-// library's. It lives on the GUI thread.
+// library's, runs the bulk transfers with their timers and pacing, and carries to the GUI thread,
+// through its own posted events, what callers on other threads start. It lives on the GUI thread.
 
 #include "interfaces/ICalyxVoiceData.h"
 #include "utilities/TDocuSaveLoad.h"
@@ -12,14 +13,26 @@
 #include <QPointer>
 
 #include <array>
+#include <atomic>
 
 class CalyxIMemAPI;
 class CSimpleNotifier;
+class CustomBulkTimerThread;
 class ILibraryFile;
+class QTimer;
 
 class CalyxIMemAPIQObject : public QObject, public NS_Utilities::TDocuSaveLoad, public ICalyxVoiceData {
     Q_OBJECT
 public:
+    static constexpr int kRequestTimeOut = 4000;
+    static constexpr int kIdentityTimeOut = 4000;
+    // Shorter transmit intervals are paced by the thread, longer ones by the bulk send timer.
+    static constexpr int kTimerPacingLimit = 20;
+    // A user-voice dump to a device that did not answer the identity request goes no faster.
+    static constexpr int kUnansweredInterval = 15;
+    // Without preferences.
+    static constexpr int kDefaultInterval = 30;
+
     explicit CalyxIMemAPIQObject(CalyxIMemAPI* server);
     ~CalyxIMemAPIQObject() override;
 
@@ -28,7 +41,22 @@ public:
     bool isVoiceLibraryDirty() const override;
     void setVoiceLibraryDirty(bool dirty) override;
 
-    // Before the server deletes its memory: nothing of the facade may reach it afterwards.
+    virtual int bankTableID(int part);
+    virtual void uiEvent(unsigned state);
+
+    // The host's preference 516, 30 ms without preferences, never negative.
+    int transmitInterval() const;
+    // The pacing thread and the timers, for the tests of the pacing.
+    CustomBulkTimerThread* pacingThread() const { return m_pacingThread; }
+    QTimer* bulkSendTimer() const { return m_bulkSendTimer; }
+    QTimer* requestRetryTimer() const { return m_requestRetryTimer; }
+    QTimer* identityTimer() const { return m_identityTimer; }
+    bool threadPacingActive() const { return m_threadPacingActive.load(); }
+    int requestState() const;
+    int identityState() const;
+
+    // Before the server deletes its memory: the pacing ends, the timers stop and no posted event
+    // or call of the facade reaches it afterwards.
     void prepareForTeardown();
 
     QString DSL_moduleName() const override;
@@ -39,9 +67,11 @@ public:
     void DSL_updateDocumentStatus(QString& path) override;
     const char* DSL_hostAppName() const override;
 
-    // Documents and voice data.
-    // Refreshes every observer under the memory lock (on the GUI thread).
+    // Refreshes every observer: at once on the GUI thread, elsewhere through one posted event
+    // however many calls come before it runs.
     virtual void NotifyAll();
+
+    // Documents and voice data.
 
     void* loadImportFile(QString name) override;
     void closeImportFile(void* file) override;
@@ -104,35 +134,84 @@ public:
     void getMonitorVoice(int& bank, int& voice, void*& file) override;
     void flush(bool on) override;
     void suppressMIDI(bool on) override;
-    void stopBulkRequest() override;
     QString voiceNameAndCategory(short msb, short lsb, short program, QString& category) override;
 
 signals:
-    void onDirty(bool dirty);
-
-    // Documents and voice data.
+    void bulkRcvErrorOccurred(int code);
+    void bulkProgressChanged(int progress);
+    void openGuiWindow(int a, int b, int c);
+    void remoteControlFocus(int hi, int mid, int lo);
     void voiceStored(int bank, int voice);
+    void voiceLibraryModified();
     void newDoc();
+    void voiceLibraryOpened();
     void enterCompareMode(bool on);
+    void onDirty(bool dirty);
     void voiceLibrarySaved();
     void editVoiceNameChanged(const QString& name, int type);
     void currentFileNameChanged(const QString& name);
     void editBufferLoaded(short bank, short voice);
     void signalDrumKeyNoteChange(int channel);
+    void identityReplyChecked(int bank);
 
 public slots:
-    // Sets the document's modified flag; a change emits onDirty on the GUI thread.
-    void dirty(bool d);
-
-    // Documents and voice data.
+    void requestPresetVoiceBulk();
+    void requestMultiBulk();
+    void requestUserVoiceBulk(int bank);
+    void sendMultiBulk();
+    void sendUserVoiceBulk(int bank);
+    void bulkTimer();
+    void stopBulkRequest() override;
+    void cancelBulkReceive();
+    void onRcvIdentityReply();
+    void identityReplyTimeOut();
+    void specialBulkRequestTimeOuted();
+    void onRcvProgressChanged(int percent);
+    void onSendProgressChanged(int percent, int segment);
+    void OnRcvErrorOccured(int code);
+    void onRcvBulk();
+    void getVoiceParameterData();
+    void resetVoiceParameterData();
+    void deleteVoiceParameterData();
     void fileOpen(const QString& name, const bool import);
     void fileSave(const QString& name);
     void fileNew();
+    void internalOpenGuiWindow(int a, int b, int c);
+    void internalRemoteControlFocus(int hi, int mid, int lo);
+    // Sets the document's modified flag; a change emits onDirty on the GUI thread (posted there
+    // from any other thread).
+    void dirty(bool d);
     void voiceNameChangedNormal(int value);
     void voiceNameChangedDrum(int value);
     void voiceNameChangedPlugin(int value);
+    void updateRemote();
+    void OnRecallComplete(bool uploading, bool bDocDirty, bool bEditBufferDirty);
+    void internalRemoteControlFocusSlot();
+
+protected:
+    void customEvent(QEvent* event) override;
 
 private:
+    enum class Request { Multi, PresetVoice, UserVoice };
+    // The identity states besides 0 (none).
+    static constexpr int kIdentityTimedOut = 2;
+    static constexpr int kIdentityReplied = 3;
+
+    void request(Request kind, int bank);
+    void onReceiveCompleted();
+    void endIdentityCheck(int state);
+    // The host's MIDI thru off (true) or back on; ignored when it cannot be switched.
+    void switchThru(bool off);
+    void scheduleNextMessage();
+    // The memory's bulk timer; a stop asked for meanwhile (at the end of a dump) runs after it.
+    bool tickMemory();
+    // The pacing thread's tick: goes on while messages remain and the thread still paces.
+    bool pacingTick();
+    void stopMemoryBulk();
+    void startTimer(QTimer* timer, int ms);
+    void stopTimer(QTimer* timer);
+    void postOnce(std::atomic<int>& count, QEvent* event);
+
     // Documents and voice data.
     enum class PendingAction { None, FileNew, FileOpen };
     static constexpr int kVoiceTypes = 3;
@@ -172,8 +251,25 @@ private:
     int m_lastEditVoiceType = -1;
     QByteArray m_compareBuffer;
 
+    int m_focusHi = -1;
+    int m_focusMid = -1;
+    int m_focusLo = -1;
     CalyxIMemAPI* m_server;
+    QTimer* m_bulkSendTimer;
     bool m_dirty = false;
     bool m_voiceLibraryDirty = false;
+    std::atomic<int> m_focusPostCount{-1};
+    std::atomic<int> m_notifyAllPostCount{-1};
     mutable QMutex m_mutex;
+    std::atomic<int> m_transmitInterval{0};
+    CustomBulkTimerThread* m_pacingThread;
+    std::atomic<bool> m_threadPacingActive{false};
+    QTimer* m_requestRetryTimer;
+    QTimer* m_identityTimer;
+    int m_identityState = 0;
+    bool m_identityWaiting = false;
+    int m_requestState = 0;
+    int m_identityBank = 0;
+    std::atomic<int> m_lastSendProgress{-1};
+    std::atomic<bool> m_stopAfterTick{false};
 };

@@ -78,14 +78,6 @@ ILibraryFile* importFile(void* file)
 
 } // namespace
 
-void CalyxIMemAPIQObject::NotifyAll()
-{
-    if (!m_server || !NS_Utilities::mainThreadRunning())
-        return;
-    ServerLockGuard guard(m_server);
-    m_server->updateAllObservers();
-}
-
 void CalyxIMemAPIQObject::fillImportVoices(ILibraryFile* file, int generation)
 {
     CSynthMemory* memory = m_server->memory();
@@ -531,12 +523,6 @@ void CalyxIMemAPIQObject::getEditBufferVoice(short& bank, short& voice, bool& no
     notRecorded = m_server->memory()->voiceMap()->getEditBufferVoice(&type, &bank, &voice) != 0;
 }
 
-void CalyxIMemAPIQObject::setCurrDrumKeyChannel(int channel)
-{
-    m_drumKeyChannel = channel;
-    emit signalDrumKeyNoteChange(channel);
-}
-
 void CalyxIMemAPIQObject::ObserveEditVoiceName()
 {
     if (m_notifiersMade || !m_server)
@@ -734,12 +720,6 @@ void CalyxIMemAPIQObject::suppressMIDI(bool on)
     m_suppressDepth += on ? 1 : -1;
     if (m_suppressDepth >= 0)
         m_server->memory()->voiceMap()->suppressMidiOutput(m_suppressDepth > 0);
-}
-
-void CalyxIMemAPIQObject::stopBulkRequest()
-{
-    if (m_server && m_server->memory())
-        m_server->memory()->stopBulkRequest();
 }
 
 QString CalyxIMemAPIQObject::voiceNameAndCategory(short msb, short lsb, short program, QString& category)

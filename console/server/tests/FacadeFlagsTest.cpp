@@ -2,6 +2,9 @@
 
 #include "CalyxIMemAPIQObject.h"
 
+#include "qtappserver/CAppServer.h"
+
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <thread>
@@ -23,6 +26,10 @@ TEST(FacadeFlags, TheDocumentFlagSignalsEachChangeOnceAndOnlyOnTheGuiThread)
     host.join();
     EXPECT_FALSE(facade->isDocDirty());
     EXPECT_EQ(spy.count(), 1);
+    // The change made on the host thread is signalled once the GUI thread runs.
+    QCoreApplication::sendPostedEvents(CAppServer::MS());
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_FALSE(spy.at(1).at(0).toBool());
 }
 
 TEST(FacadeFlags, TheDocumentBaseAnswersWithTheEditorsNamesAndLeavesStreamsToTheServer)

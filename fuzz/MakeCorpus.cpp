@@ -361,6 +361,32 @@ void writeWinMMSeed(const QString& corpus, const QString& name, const QList<QByt
     writeSeed(corpus + "/winmm_input", name, seed);
 }
 
+// The project-stream target's choices: each saved stream as it is and written over at its tags,
+// its length, inside its blob and its images, and whole streams that end early.
+void writeProjectStreamSeeds(const QString& corpus)
+{
+    const QString folder = corpus + "/project_stream";
+    const auto choice = [](int base, int offset, const QByteArray& rest) {
+        QByteArray seed;
+        seed.append(char(base));
+        seed.append(char(offset >> 16)).append(char(offset >> 8)).append(char(offset));
+        return seed + rest;
+    };
+    writeSeed(folder, QStringLiteral("current-as-saved"), choice(1, 0, {}));
+    writeSeed(folder, QStringLiteral("current-version"), choice(1, 4, "1999"));
+    writeSeed(folder, QStringLiteral("current-length"), choice(1, 8, QByteArray::fromHex("00001000")));
+    writeSeed(folder, QStringLiteral("current-blob"), choice(1, 16, QByteArray::fromHex("ffffffff")));
+    writeSeed(folder, QStringLiteral("current-image"), choice(1, 256, QByteArray::fromHex("00000007")));
+    writeSeed(folder, QStringLiteral("older-as-saved"), choice(2, 0, {}));
+    writeSeed(folder, QStringLiteral("older-flag"), choice(2, 320, QByteArray::fromHex("01000000")));
+    writeSeed(folder, QStringLiteral("older-image"), choice(3, 0, {}));
+    writeSeed(folder, QStringLiteral("older-image-inside"), choice(3, 512, QByteArray::fromHex("7f7f7f7f")));
+    writeSeed(folder, QStringLiteral("tag-only"), choice(0, 0, "ENES"));
+    writeSeed(folder, QStringLiteral("empty-blob"), choice(0, 0, QByteArray("ENES2000") + QByteArray(4, '\0')));
+    writeSeed(folder, QStringLiteral("prefs-only"),
+              choice(0, 0, QByteArray("ENES2000") + QByteArray::fromHex("0000000c000000010000000000000010")));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -450,6 +476,7 @@ int main(int argc, char** argv)
     writePresetSeeds(corpus, voice);
     writeDefinitionSeeds(corpus, multi, voice);
     writePortIdentitySeeds(corpus);
+    writeProjectStreamSeeds(corpus);
     writeImportSeeds(corpus, voice);
     writeClipboardSeeds(corpus, voice);
     writeRecallSeed(corpus, QStringLiteral("download-multi"), 1 << 1, {dialogueReplies.value("multi")});

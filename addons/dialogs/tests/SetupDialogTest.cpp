@@ -171,6 +171,7 @@ struct ApplyCase {
     QMap<int, QVariant> prefs;
     std::function<void(PortObjectDouble&)> whileShown;
     QVariant inGuid, inName, interval;
+    int device = 0;
 };
 
 TEST_F(SetupDialogTest, OkStoresThePortTheUserSaw)
@@ -183,8 +184,8 @@ TEST_F(SetupDialogTest, OkStoresThePortTheUserSaw)
         {"a lost port left selected is kept",
          {{kPrefInGuid, kGone.toString()}, {kPrefInPort, QStringLiteral("Gone<[Inp]>")}}, nullptr, kGone.toString(),
          QStringLiteral("Gone<[Inp]>"), 0},
-        {"an interval the table lacks is left as it was", {{kPrefDumpTransmitInterval, 25}}, nullptr, kNull, QVariant(),
-         25},
+        {"an interval and a device number the lists lack are left as they were",
+         {{kPrefDumpTransmitInterval, 25}, {kPrefConsoleID, 40}}, nullptr, kNull, QVariant(), 25, 40},
     };
     for (const ApplyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +200,7 @@ TEST_F(SetupDialogTest, OkStoresThePortTheUserSaw)
         EXPECT_EQ(prefs.values.value(kPrefInGuid), c.inGuid);
         EXPECT_EQ(prefs.values.value(kPrefInPort), c.inName);
         EXPECT_EQ(prefs.values.value(kPrefDumpTransmitInterval).toInt(), c.interval.toInt());
+        EXPECT_EQ(prefs.values.value(kPrefConsoleID).toInt(), c.device);
     }
 }
 

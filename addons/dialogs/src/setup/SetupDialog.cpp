@@ -222,17 +222,22 @@ void SetupDialog::apply(IPrefsQuery* prefs, QSettings& settings, TMIDIProxyInOut
     IMemAPI* memAPI = memapi();
     if (auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(memAPI->MAPI_qself()))
         document->DSL_setDocumentDirty(true);
+    // A stored value outside a list selects nothing there, and OK leaves it as it was.
     const int dial = dialCombo_->currentIndex();
-    settings.setValue(key(SettingsKeys::kVerticalDials), dial);
-    CDial::setVerticalMode(dial == 1);
+    if (dial >= 0) {
+        settings.setValue(key(SettingsKeys::kVerticalDials), dial);
+        CDial::setVerticalMode(dial == 1);
+    }
     const int interval = intervalCombo_->currentIndex();
     if (interval >= 0 && interval < int(kIntervals.size())) {
         prefs->SetPref(kPrefDumpTransmitInterval, kIntervals[std::size_t(interval)]);
         settings.setValue(key(SettingsKeys::kDumpTransmitInterval), kIntervals[std::size_t(interval)]);
     }
     const int device = deviceCombo_->currentIndex();
-    prefs->SetPref(kPrefConsoleID, device);
-    settings.setValue(key(SettingsKeys::kConsoleID), device);
+    if (device >= 0) {
+        prefs->SetPref(kPrefConsoleID, device);
+        settings.setValue(key(SettingsKeys::kConsoleID), device);
+    }
 
     const QUuid mainPorts[2] = {
         ApplyMidiComboBox(prefs, settings, main, false, kPrefInPort, kPrefInGuid, key(SettingsKeys::kInPort),

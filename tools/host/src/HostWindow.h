@@ -1,0 +1,49 @@
+#pragma once
+// The host program's main window: it creates the editor component through the component
+// library's class factory, hands it the host object and the MIDI sink, shows the editor's
+// property page in its central area (the page follows the window's size) and shuts the
+// component down in the host's order.
+
+#include "HostMidi.h"
+#include "HostObject.h"
+
+#include <QMainWindow>
+
+struct IMPInitialise;
+struct IPropertyPage;
+
+namespace host {
+
+class HostWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    HostWindow();
+    ~HostWindow() override;
+
+    // Empty when the component and its page came up; else what failed.
+    QString startError() const { return m_startError; }
+    IMPInitialise* component() const { return m_component; }
+    HostMidi& midi() { return m_midi; }
+    HostObject& hostObject() { return m_host; }
+    // The area the editor's page sits in.
+    QWidget* pageArea() const { return m_pageArea; }
+
+    // Deactivates and releases the page, terminates and releases the component; once.
+    void shutDown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool start();
+
+    HostObject m_host;
+    HostMidi m_midi;
+    QWidget* m_pageArea;
+    IMPInitialise* m_component = nullptr;
+    IPropertyPage* m_page = nullptr;
+    QString m_startError;
+};
+
+} // namespace host

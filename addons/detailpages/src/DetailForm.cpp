@@ -1,0 +1,97 @@
+#include "detailpages/DetailForm.h"
+
+#include "memapi/TMemProxy.h"
+#include "utilities/PixmapTools.h"
+#include "widgets/COnOffButton.h"
+#include "widgets/CTextSlider.h"
+
+#include <QFrame>
+#include <QStackedWidget>
+
+namespace {
+
+constexpr int kHeaderHeight = 40;
+
+void setBackgroundPicture(QWidget* widget, const char* image)
+{
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::Window, QBrush(NS_Utilities::loadPixmap(QString::fromLatin1(image))));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+DetailFormWidgets buildDetailForm(QWidget* form, const QSize& size, std::span<const DetailPageSpec> pages,
+                                  std::span<const int> tabX, const char* tabImage, const char* headerImage)
+{
+    DetailFormWidgets made;
+    form->setMaximumSize(size);
+    form->resize(size);
+    auto* main = new QFrame(form);
+    main->setObjectName(QStringLiteral("MainFrame"));
+    main->setFrameShape(QFrame::NoFrame);
+    main->setGeometry(QRect(QPoint(0, 0), size));
+
+    made.pages = new QStackedWidget(main);
+    made.pages->setObjectName(QStringLiteral("TabPages"));
+    made.pages->setFrameShape(QFrame::NoFrame);
+    made.pages->setGeometry(0, kHeaderHeight, size.width(), size.height() - kHeaderHeight);
+    for (const DetailPageSpec& spec : pages) {
+        auto* page = new QWidget;
+        page->setObjectName(QString::fromLatin1(spec.page));
+        auto* frame = new QFrame(page);
+        frame->setObjectName(QString::fromLatin1(spec.frame));
+        if (spec.panel)
+            frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+        else
+            frame->setFrameShape(QFrame::NoFrame);
+        frame->setGeometry(QRect(QPoint(0, 0), spec.size));
+        setBackgroundPicture(frame, spec.image);
+        made.pages->addWidget(page);
+    }
+
+    made.header = new QFrame(main);
+    made.header->setObjectName(QStringLiteral("HeaderFrame"));
+    made.header->setFrameShape(QFrame::NoFrame);
+    made.header->setGeometry(0, 0, size.width(), kHeaderHeight);
+    setBackgroundPicture(made.header, headerImage);
+    for (std::size_t n = 0; n < tabX.size(); ++n) {
+        auto* tab = new COnOffButton(made.header, QStringLiteral("Tab%1").arg(n));
+        tab->setGeometry(tabX[n], 3, 56, 17);
+        tab->setFocusPolicy(Qt::ClickFocus);
+        tab->setCombinedImage(NS_Utilities::loadPixmap(QString::fromLatin1(tabImage).arg(n)), 3);
+        tab->setOn(n == 0);
+        tab->setText(QString());
+        made.tabs.push_back(tab);
+    }
+    return made;
+}
+
+void selectTab(const DetailFormWidgets& form, int n)
+{
+    for (std::size_t i = 0; i < form.tabs.size(); ++i)
+        form.tabs[i]->setOn(static_cast<int>(i) == n);
+    if (n >= 0 && n < form.pages->count())
+        form.pages->setCurrentIndex(n);
+}
+
+std::map<int, QWidget*> boundControls(QWidget* root, int (*key)(const MAPI_AddressEntry& address))
+{
+    std::map<int, QWidget*> controls;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        auto* proxy = dynamic_cast<TMemProxy*>(widget);
+        if (proxy && !qobject_cast<CTextSlider*>(widget))
+            controls.emplace(key(proxy->currentAddress()), widget);
+    }
+    return controls;
+}
+
+bool focusIsOn(QWidget* window, int hi, int mid, int lo)
+{
+    auto* focused = dynamic_cast<TMemProxy*>(window->focusWidget());
+    if (!focused)
+        return false;
+    const MAPI_AddressEntry& a = focused->currentAddress();
+    return a.hi == hi && a.mid == mid && a.lo == lo;
+}

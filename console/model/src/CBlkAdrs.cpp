@@ -32,8 +32,16 @@ int CBlkAdrs::getAdrsCount(int bank) const
 
 bool CBlkAdrs::getAdrs(LIBTMBDATA_ADRS* out, int bank, int index) const
 {
-    if (index < 0 || index >= getAdrsCount(bank))
+    const LIBTMBDATA_ADRS* entry = adrsAt(bank, index);
+    if (!entry)
         return false;
-    *out = m_banks[bank][index];
+    *out = *entry;
     return true;
+}
+
+const LIBTMBDATA_ADRS* CBlkAdrs::adrsAt(int bank, int index) const
+{
+    if (index < 0 || index >= getAdrsCount(bank))
+        return nullptr;
+    return &m_banks[size_t(bank)][size_t(index)];
 }

@@ -36,6 +36,8 @@ public:
     // A copy of one entry; false (out untouched) for a list or index that does not exist, as
     // library files name lists by number.
     bool getAdrs(LIBTMBDATA_ADRS* out, int bank, int index) const;
+    // The entry in place; null for a list or index that does not exist.
+    const LIBTMBDATA_ADRS* adrsAt(int bank, int index) const;
 
 private:
     std::vector<std::vector<LIBTMBDATA_ADRS>> m_banks;

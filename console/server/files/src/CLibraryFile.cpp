@@ -246,8 +246,15 @@ std::vector<CLibraryFile::RecordStep> CLibraryFile::recordPlan(int entry, int ba
         if (voices->findVoiceParam(short(bank), 0, address(adrs), &at, &paramSize, &elementSize, 0,
                                    int(adrs.adrs.size()))) {
             const qint64 position = at - first;
-            plan.push_back({p, position, std::min({qint64(std::max<short>(elementSize, 0)), qint64(blk.size),
-                                                   voiceSize - position})});
+            const RecordStep step{p, position, std::min({qint64(std::max<short>(elementSize, 0)), qint64(blk.size),
+                                                          voiceSize - position})};
+            // Blocks that follow each other in the record and in the voice are copied as one run:
+            // a record laid out like its voice moves in one copy.
+            if (!plan.empty() && plan.back().record + plan.back().count == step.record
+                && plan.back().voice + plan.back().count == step.voice)
+                plan.back().count += step.count;
+            else
+                plan.push_back(step);
         }
         p += blk.size;
         return true;

@@ -13,19 +13,19 @@ inline const uchar* address(const LIBTMBDATA_ADRS& adrs)
     return reinterpret_cast<const uchar*>(adrs.adrs.constData());
 }
 
-// step(address, block, parameter) for each address of the list in order; false at the first
-// address the block model does not hold, or as soon as step answers false.
+// step(address, block, parameter) for each address of the list in order, with the records in
+// place inside the model; false at the first address the block model does not hold, or as soon as
+// step answers false.
 template <typename Step>
 bool forEachBlock(const CEditorBlk* blocks, const CBlkAdrs* lists, int list, Step step)
 {
     if (!blocks || !lists)
         return false;
     for (int i = 0; i < lists->getAdrsCount(list); ++i) {
-        LIBTMBDATA_ADRS adrs;
-        BLK blk;
-        BLKPRM prm;
-        if (!lists->getAdrs(&adrs, list, i) || !blocks->findParam(adrs.midi, address(adrs), &blk, &prm)
-            || blk.size < 0 || !step(adrs, blk, prm))
+        const LIBTMBDATA_ADRS* adrs = lists->adrsAt(list, i);
+        PRM_LOCATION at;
+        if (!adrs || !blocks->locateParam(adrs->midi, address(*adrs), &at) || at.blk->size < 0
+            || !step(*adrs, *at.blk, *at.prm))
             return false;
     }
     return true;

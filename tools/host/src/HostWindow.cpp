@@ -13,7 +13,15 @@
 #include "com/PropertyPage.h"
 #include "com/TaskMemory.h"
 
+#include "utilities/Prompt.h"
+
+#include "com/PersistStream.h"
+#include "com/Stream.h"
+
 #include <QCloseEvent>
+#include <QFile>
+#include <QSaveFile>
+#include <QSettings>
 #include <QCoreApplication>
 #include <QMenuBar>
 
@@ -40,6 +48,15 @@ HostWindow::HostWindow() : m_pageArea(new QWidget(this))
     setWindowTitle(QStringLiteral("VELA ZN Multi Editor"));
     setCentralWidget(m_pageArea);
     QMenu* file = menuBar()->addMenu(tr("&Project"));
+    file->addAction(tr("&Open Project..."), this, &HostWindow::openProjectFile);
+    file->addAction(tr("&Save Project"), this, [this] {
+        if (m_projectPath.isEmpty())
+            saveProjectAs();
+        else
+            saveProject(m_projectPath);
+    });
+    file->addAction(tr("Save Project &As..."), this, &HostWindow::saveProjectAs);
+    file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
     if (!start())
         shutDown();
@@ -50,7 +67,7 @@ HostWindow::~HostWindow()
     shutDown();
 }
 
-bool HostWindow::start()
+bool HostWindow::start(const QByteArray& project)
 {
     m_component = createObject<IMPInitialise>(CLSID_CalyxEditor, IID_IMPInitialise);
     if (!m_component) {
@@ -72,6 +89,20 @@ bool HostWindow::start()
             notifications->Release();
         }
         advised->Release();
+    }
+    if (!project.isEmpty()) {
+        IPersistStream* persist = nullptr;
+        IStream* stream = createMemoryStream(project.constData(), std::size_t(project.size()));
+        HRESULT loaded = E_FAIL;
+        if (SUCCEEDED(m_component->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))) && persist) {
+            loaded = persist->Load(stream);
+            persist->Release();
+        }
+        stream->Release();
+        if (FAILED(loaded)) {
+            m_startError = tr("The project could not be read.");
+            return false;
+        }
     }
     IMPEventFilter* filter = nullptr;
     if (SUCCEEDED(m_component->QueryInterface(IID_IMPEventFilter, reinterpret_cast<void**>(&filter))) && filter) {
@@ -130,8 +161,135 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event)
 
 void HostWindow::closeEvent(QCloseEvent* event)
 {
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
     shutDown();
     event->accept();
+}
+
+namespace {
+
+const char* const kLastProjectKey = "host/lastProject";
+// A project is the editor's state at most: its persistence's maximum size and the frame.
+constexpr qint64 kMaxProjectBytes = 16777216 + 16;
+
+} // namespace
+
+bool HostWindow::confirmClose()
+{
+    IPersistStream* persist = nullptr;
+    if (!m_component || FAILED(m_component->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))))
+        return true;
+    const bool dirty = persist->IsDirty() == S_OK;
+    persist->Release();
+    if (!dirty)
+        return true;
+    NS_Utilities::PromptMessage question;
+    question.icon = NS_Utilities::PromptIcon::Question;
+    question.caption = windowTitle();
+    question.text = tr("The project was modified. Save it?");
+    question.buttons = {NS_Utilities::PromptButton::Yes, NS_Utilities::PromptButton::No,
+                        NS_Utilities::PromptButton::Cancel};
+    question.defaultButton = NS_Utilities::PromptButton::Yes;
+    question.escapeButton = NS_Utilities::PromptButton::Cancel;
+    switch (NS_Utilities::prompt().message(this, question)) {
+    case NS_Utilities::PromptButton::No:
+        return true;
+    case NS_Utilities::PromptButton::Yes:
+        if (!m_projectPath.isEmpty())
+            return saveProject(m_projectPath);
+        saveProjectAs();
+        return !m_projectPath.isEmpty();
+    default:
+        return false;
+    }
+}
+
+bool HostWindow::saveProject(const QString& path)
+{
+    IPersistStream* persist = nullptr;
+    if (!m_component || FAILED(m_component->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist))))
+        return false;
+    IStream* stream = createMemoryStream();
+    // The state is written whole before the file is touched, and the modified flag is cleared only
+    // once the file holds it.
+    bool saved = SUCCEEDED(persist->Save(stream, FALSE));
+    QByteArray bytes;
+    if (saved) {
+        stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr);
+        char chunk[65536];
+        for (ULONG read = 0; SUCCEEDED(stream->Read(chunk, sizeof chunk, &read)) && read > 0;)
+            bytes.append(chunk, qsizetype(read));
+        QSaveFile file(path);
+        saved = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    }
+    stream->Release();
+    if (saved) {
+        IStream* discard = createMemoryStream();
+        persist->Save(discard, TRUE);
+        discard->Release();
+        m_projectPath = path;
+        QSettings().setValue(QLatin1String(kLastProjectKey), path);
+    } else {
+        NS_Utilities::showMessage(this, NS_Utilities::PromptIcon::Warning, windowTitle(),
+                                  tr("The project could not be saved to \"%1\".").arg(path));
+    }
+    persist->Release();
+    return saved;
+}
+
+bool HostWindow::openProject(const QString& path)
+{
+    QFile file(path);
+    QByteArray bytes;
+    const bool read = file.open(QIODevice::ReadOnly) && file.size() <= kMaxProjectBytes
+        && (bytes = file.read(kMaxProjectBytes)).size() == file.size() && !bytes.isEmpty();
+    if (!read) {
+        NS_Utilities::showMessage(this, NS_Utilities::PromptIcon::Warning, windowTitle(),
+                                  tr("The project \"%1\" could not be read.").arg(path));
+        return false;
+    }
+    // A project belongs to a component of its own, as the host makes one per project.
+    shutDown();
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    m_startError.clear();
+    if (!start(bytes)) {
+        shutDown();
+        m_startError.clear();
+        start();
+        NS_Utilities::showMessage(this, NS_Utilities::PromptIcon::Warning, windowTitle(),
+                                  tr("The project \"%1\" could not be opened.").arg(path));
+        return false;
+    }
+    m_projectPath = path;
+    QSettings().setValue(QLatin1String(kLastProjectKey), path);
+    return true;
+}
+
+void HostWindow::openProjectFile()
+{
+    if (!confirmClose())
+        return;
+    const QString path = NS_Utilities::prompt().openFileName(
+        this, {tr("Open Project"), QSettings().value(QLatin1String(kLastProjectKey)).toString(), tr("Projects (*.vzp)")},
+        nullptr);
+    if (!path.isEmpty())
+        openProject(path);
+}
+
+void HostWindow::saveProjectAs()
+{
+    QString path = NS_Utilities::prompt().saveFileName(
+        this, {tr("Save Project"), QSettings().value(QLatin1String(kLastProjectKey)).toString(), tr("Projects (*.vzp)")},
+        nullptr);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".vzp"), Qt::CaseInsensitive))
+        path += QLatin1String(".vzp");
+    saveProject(path);
 }
 
 void HostWindow::shutDown()

@@ -31,12 +31,22 @@ public:
     // Deactivates and releases the page, terminates and releases the component; once.
     void shutDown();
 
+    // The project file: the editor's state through its persistence, in a file of its own. Open
+    // starts a new component with the file's state; false with nothing changed on failure.
+    bool saveProject(const QString& path);
+    bool openProject(const QString& path);
+    QString projectPath() const { return m_projectPath; }
+    // Asks whether to save a modified project; false when the user cancels.
+    bool confirmClose();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool start();
+    bool start(const QByteArray& project = QByteArray());
+    void openProjectFile();
+    void saveProjectAs();
 
     HostObject m_host;
     HostMidi m_midi;
@@ -44,6 +54,7 @@ private:
     IMPInitialise* m_component = nullptr;
     IPropertyPage* m_page = nullptr;
     QString m_startError;
+    QString m_projectPath;
 };
 
 } // namespace host

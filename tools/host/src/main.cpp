@@ -22,6 +22,7 @@ constexpr int kStartRounds = 8;
 int main(int argc, char** argv)
 {
     QString screenshotFile;
+    QString projectFile;
     {
         // The options are read before the GUI exists, so --help works without a display.
         QCoreApplication options(argc, argv);
@@ -36,8 +37,12 @@ int main(int argc, char** argv)
                                                            "(PNG) and quits."),
                                             QStringLiteral("file"));
         parser.addOption(screenshot);
+        const QCommandLineOption project(QStringLiteral("project"), QStringLiteral("Opens the project <file>."),
+                                         QStringLiteral("file"));
+        parser.addOption(project);
         parser.process(options);
         screenshotFile = parser.value(screenshot);
+        projectFile = parser.value(project);
     }
     // A screenshot needs no screen.
     if (!screenshotFile.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
@@ -54,13 +59,15 @@ int main(int argc, char** argv)
             return 1;
         }
         window->show();
+        if (!projectFile.isEmpty() && !window->openProject(projectFile))
+            result = 1;
         if (!screenshotFile.isEmpty()) {
             for (int i = 0; i < kStartRounds; ++i)
                 QCoreApplication::processEvents();
             const bool saved = window->grab().save(screenshotFile, "PNG");
             if (!saved)
                 QTextStream(stderr) << "The screenshot could not be written to " << screenshotFile << '\n';
-            result = saved ? 0 : 1;
+            result = saved ? result : 1;
         } else {
             result = QApplication::exec();
         }

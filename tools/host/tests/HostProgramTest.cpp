@@ -4,7 +4,14 @@
 
 #include "com/TaskMemory.h"
 
+#include "testsupport/TestFolders.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QImage>
 #include <QMenuBar>
 
@@ -18,6 +25,23 @@ void pumpEvents()
         QCoreApplication::processEvents();
 }
 
+// Rejects every modal dialog as soon as it runs: the editor asks for the device's preset voices
+// once its windows are restored, unless it stored them before.
+class ModalDialogCloser {
+public:
+    ModalDialogCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        m_timer.start(10);
+    }
+
+private:
+    QTimer m_timer;
+};
+
 QStringList menuTitles(QMenuBar* bar)
 {
     QStringList titles;
@@ -29,6 +53,7 @@ QStringList menuTitles(QMenuBar* bar)
 TEST(HostProgram, StartsTheEditorInItsWindowAndShutsItDownCleanly)
 {
     const long blocksBefore = coTaskMemLiveBlocks();
+    ModalDialogCloser closer;
     {
         host::HostWindow window;
         ASSERT_EQ(window.startError(), QString());
@@ -63,6 +88,40 @@ TEST(HostProgram, StartsTheEditorInItsWindowAndShutsItDownCleanly)
     }
     pumpEvents();
     EXPECT_EQ(coTaskMemLiveBlocks(), blocksBefore);
+}
+
+QList<QRect> openWindows(host::HostWindow& window)
+{
+    QList<QRect> places;
+    if (auto* workspace = window.pageArea()->findChild<QMdiArea*>())
+        for (QMdiSubWindow* frame : workspace->subWindowList())
+            if (!frame->isHidden())
+                places.append(QRect(frame->pos(), frame->widget()->size()));
+    return places;
+}
+
+TEST(HostProgram, AProjectSavedAndOpenedAgainRestoresTheEditorsWindows)
+{
+    const QString path = testsupport::freshFolder("hostproject") + "/first.vzp";
+    ModalDialogCloser closer;
+    host::HostWindow window;
+    ASSERT_EQ(window.startError(), QString());
+    window.show();
+    pumpEvents();
+    auto* workspace = window.pageArea()->findChild<QMdiArea*>();
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_FALSE(workspace->subWindowList().isEmpty()) << "the default window is open";
+    workspace->subWindowList().first()->move(24, 18);
+    const QList<QRect> saved = openWindows(window);
+
+    ASSERT_TRUE(window.saveProject(path));
+    ASSERT_TRUE(window.openProject(path));
+    pumpEvents();
+    EXPECT_EQ(openWindows(window), saved);
+    EXPECT_EQ(window.projectPath(), path);
+    EXPECT_FALSE(window.openProject(path + ".missing"));
+    window.shutDown();
+    pumpEvents();
 }
 
 } // namespace

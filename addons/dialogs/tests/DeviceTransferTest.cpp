@@ -3,6 +3,7 @@
 #include "CalyxIMemAPIQObject.h"
 #include "CustomBulkTimerThread.h"
 #include "DeviceRig.h"
+#include "FormWithMemAPI.h"
 #include "transfer/ReceivingDialog.h"
 #include "transfer/TransmittingDialog.h"
 #include "utilities/ScriptedPrompt.h"
@@ -18,17 +19,6 @@
 namespace {
 
 using Fault = devicesim::SimulatedDevice::Fault;
-
-// A form that talks to the server given.
-template <class Form>
-class DeviceForm : public Form {
-public:
-    explicit DeviceForm(IMemAPI* memAPI) : memAPI_(memAPI) {}
-    IMemAPI* memapi() const override { return memAPI_; }
-
-private:
-    IMemAPI* memAPI_;
-};
 
 struct DeviceCase {
     const char* name;
@@ -62,7 +52,7 @@ TEST_P(DeviceTransfer, TheMultiReceiveShowsTheOutcomeAndStoresOnlyAWholeDump)
     shipped::selectExistingVoices(rig.device);
     rig.device.setFault(c.fault);
     NS_Utilities::ScriptedPrompt prompt;
-    auto* form = new DeviceForm<ReceivingDialog>(rig.server.get());
+    auto* form = new WithMemAPI<ReceivingDialog>(rig.server.get());
     TransferTimings timings;
     timings.completionPauseMs = 0;
     form->setTimings(timings);
@@ -100,7 +90,7 @@ TEST(DeviceTransmit, TheMultiSentLeavesTheDeviceHoldingOurs)
     DeviceRig rig;
     shipped::selectExistingVoices(rig.device);
     ASSERT_NE(ourMulti(rig), devicesMulti(rig));
-    auto* form = new DeviceForm<TransmittingDialog>(rig.server.get());
+    auto* form = new WithMemAPI<TransmittingDialog>(rig.server.get());
     QPointer<TransmittingDialog> dialog(form);
     // Only a send that never completes gets here.
     QTimer::singleShot(10000, form, [&] {

@@ -4,6 +4,7 @@
 // preferences and two port objects, preferences that log their writes, and port objects that list
 // fixed host ports and log what they are told.
 
+#include "FormWithMemAPI.h"
 #include "MemAPIDouble.h"
 #include "VoiceDataDouble.h"
 #include "interfaces/IPrefsQuery.h"
@@ -128,15 +129,4 @@ public:
                             .arg(services ? "services" : "null"));
         return S_OK;
     }
-};
-
-// Runs a dialog's execute with the test's memory API.
-template <class Form>
-class WithMemAPI : public Form {
-public:
-    explicit WithMemAPI(IMemAPI* memAPI) : memAPI_(memAPI) {}
-    IMemAPI* memapi() const override { return memAPI_; }
-
-private:
-    IMemAPI* memAPI_;
 };

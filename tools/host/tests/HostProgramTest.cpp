@@ -3,6 +3,8 @@
 #include "qtappserver/CForeignWindowWrapper.h"
 
 #include "com/TaskMemory.h"
+#include "devicesim/SimulatedDevice.h"
+#include "utilities/ScriptedPrompt.h"
 
 #include "testsupport/TestFolders.h"
 
@@ -11,9 +13,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,16 @@ private:
     QTimer m_timer;
 };
 
+// The editor's page in the window, shown; null when the editor did not come up.
+CForeignWindowWrapper* shownEditor(host::HostWindow& window)
+{
+    if (!window.startError().isEmpty())
+        return nullptr;
+    window.show();
+    pumpEvents();
+    return window.pageArea()->findChild<CForeignWindowWrapper*>();
+}
+
 QStringList menuTitles(QMenuBar* bar)
 {
     QStringList titles;
@@ -57,10 +70,7 @@ TEST(HostProgram, StartsTheEditorInItsWindowAndShutsItDownCleanly)
     {
         host::HostWindow window;
         ASSERT_EQ(window.startError(), QString());
-        window.show();
-        pumpEvents();
-
-        auto* editor = window.pageArea()->findChild<CForeignWindowWrapper*>();
+        CForeignWindowWrapper* editor = shownEditor(window);
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(editor->inHostWindow());
         const QStringList titles = menuTitles(editor->menuBar());
@@ -120,6 +130,50 @@ TEST(HostProgram, AProjectSavedAndOpenedAgainRestoresTheEditorsWindows)
     EXPECT_EQ(openWindows(window), saved);
     EXPECT_EQ(window.projectPath(), path);
     EXPECT_FALSE(window.openProject(path + ".missing"));
+}
+
+QAction* menuItem(QMenuBar* bar, const QString& menu, const QString& item)
+{
+    for (QAction* top : bar->actions())
+        if (top->text() == menu && top->menu())
+            for (QAction* action : top->menu()->actions())
+                if (action->text() == item)
+                    return action;
+    return nullptr;
+}
+
+TEST(HostProgram, ReceivesTheMultiFromTheDeviceThroughItsDialog)
+{
+    NS_Utilities::ScriptedPrompt prompt;
+    host::HostWindow window;
+    CForeignWindowWrapper* editor = shownEditor(window);
+    ASSERT_NE(editor, nullptr) << qPrintable(window.startError());
+    QAction* receive = menuItem(editor->menuBar(), QStringLiteral("&Setup"), QStringLiteral("Receive Multi Bulk"));
+    ASSERT_NE(receive, nullptr);
+
+    // The preset-voice question of a fresh project is answered No; the receive dialog closes
+    // itself once the device's multi is in, and only a receive that never ends is cut short.
+    QStringList dialogsSeen;
+    QTimer watcher;
+    int turns = 0;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        const QString name = QString::fromLatin1(modal->metaObject()->className());
+        if (!dialogsSeen.contains(name))
+            dialogsSeen.append(name);
+        if (name == QStringLiteral("PresetReceiveDialog") || ++turns > 2000)
+            modal->done(0);
+    });
+    watcher.start(5);
+    receive->trigger();
+    watcher.stop();
+
+    EXPECT_TRUE(dialogsSeen.contains(QStringLiteral("ReceivingDialog")));
+    EXPECT_LE(turns, 2000) << "the receive did not end";
+    EXPECT_TRUE(prompt.shown().isEmpty()) << "no error box";
+    EXPECT_FALSE(window.midi().device().requests().isEmpty());
     window.shutDown();
     pumpEvents();
 }

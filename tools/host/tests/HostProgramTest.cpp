@@ -178,4 +178,47 @@ TEST(HostProgram, ReceivesTheMultiFromTheDeviceThroughItsDialog)
     pumpEvents();
 }
 
+QObject* objectOfClass(QObject* root, const char* className)
+{
+    for (QObject* child : root->findChildren<QObject*>())
+        if (qstrcmp(child->metaObject()->className(), className) == 0)
+            return child;
+    return nullptr;
+}
+
+QStringList windowTitles(QMdiArea* workspace)
+{
+    QStringList titles;
+    for (QMdiSubWindow* window : workspace->subWindowList())
+        titles.append(window->widget() ? window->widget()->windowTitle() : window->windowTitle());
+    return titles;
+}
+
+// The mixer's detail buttons open the part's detail window and the common detail window in the
+// editor's workspace.
+TEST(HostProgram, TheMixerOpensEachDetailWindow)
+{
+    host::HostWindow window;
+    ASSERT_EQ(window.startError(), QString());
+    window.show();
+    pumpEvents();
+    auto* workspace = window.pageArea()->findChild<QMdiArea*>();
+    ASSERT_NE(workspace, nullptr);
+    QObject* mixer = objectOfClass(workspace, "LayerIEditorExtensions");
+    ASSERT_NE(mixer, nullptr) << qPrintable(windowTitles(workspace).join(", "));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(mixer, "openPartDetail", Q_ARG(int, 2)));
+    pumpEvents();
+    ASSERT_TRUE(QMetaObject::invokeMethod(mixer, "openCommonDetail"));
+    pumpEvents();
+    const QStringList titles = windowTitles(workspace);
+    EXPECT_TRUE(titles.contains("Part Detail 3")) << qPrintable(titles.join(", "));
+    EXPECT_TRUE(titles.contains("Common Detail ")) << qPrintable(titles.join(", "));
+    EXPECT_NE(objectOfClass(workspace, "PartDetailIEditorExtensions"), nullptr);
+    EXPECT_NE(objectOfClass(workspace, "CommonDetailIEditorExtensions"), nullptr);
+
+    window.shutDown();
+    pumpEvents();
+}
+
 } // namespace

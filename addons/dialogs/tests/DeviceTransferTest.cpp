@@ -4,13 +4,17 @@
 #include "CustomBulkTimerThread.h"
 #include "DeviceRig.h"
 #include "FormWithMemAPI.h"
+#include "transfer/ReceiveDialog.h"
 #include "transfer/ReceivingDialog.h"
 #include "transfer/TransmittingDialog.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include "model/CSynthMemory.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 
@@ -82,6 +86,37 @@ TEST_P(DeviceTransfer, TheMultiReceiveShowsTheOutcomeAndStoresOnlyAWholeDump)
     } else {
         EXPECT_TRUE(prompt.shown().isEmpty());
         EXPECT_EQ(ourMulti(rig), devicesMulti(rig));
+    }
+}
+
+// A bank of user voices and the preset voices, received through the voice receive dialog.
+TEST(DeviceVoiceReceive, EachChoiceIsReceivedToTheEnd)
+{
+    for (const bool presets : {false, true}) {
+        SCOPED_TRACE(presets);
+        DeviceRig rig;
+        auto* form = new WithMemAPI<ReceiveDialog>(rig.server.get());
+        QString title;
+        int items = 0;
+        QTimer::singleShot(0, form, [&] {
+            auto* combo = form->findChild<QComboBox*>(QStringLiteral("ReceiveTypeComboBox"));
+            items = combo->count();
+            combo->setCurrentIndex(presets ? combo->count() - 1 : 0);
+            form->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
+            rig.device.pump();
+            rig.server->facade()->pacingThread()->waitIdle();
+            QCoreApplication::processEvents();
+            title = form->findChild<QGroupBox*>(QStringLiteral("GroupBox"))->title();
+            if (!form->findChild<QPushButton*>(QStringLiteral("CloseButton"))->isEnabled())
+                form->stopTransfer();
+            form->close();
+        });
+        form->execute();
+        rig.server->facade()->stopBulkRequest();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_GT(items, 1) << "the server's banks and the preset voices";
+        EXPECT_EQ(title, QStringLiteral("Receive completed successfully"));
+        EXPECT_TRUE(rig.device.refused().isEmpty());
     }
 }
 

@@ -52,17 +52,12 @@ void CRemoteCtrlMng::RestoreKeyLeds()
     }
 }
 
-void CRemoteCtrlMng::SendMessageString(const QByteArray& text)
+void CRemoteCtrlMng::SendSurfaceMessage(const SURFACE_MSG& message)
 {
-    const QList<QByteArray> c = splitColumns(text, ",\n");
-    if (c.size() < 2)
+    const QByteArray& bytes = message.bytes;
+    if (bytes.isEmpty())
         return;
-    const int count = toDecimal(c[0]);
-    QByteArray bytes;
-    // A count beyond the digit pairs given is a broken row: nothing is sent.
-    if (count < 3 || !hexBytes(c[1].trimmed(), count, &bytes))
-        return;
-    if (count == 3) {
+    if (bytes.size() == 3) {
         const auto status = std::uint8_t(bytes[0]);
         SendShortMessage(status, std::uint8_t(bytes[1]), std::uint8_t(bytes[2]));
         if (status == 0x90) {
@@ -75,13 +70,13 @@ void CRemoteCtrlMng::SendMessageString(const QByteArray& text)
         }
         return;
     }
-    SendMessage(reinterpret_cast<const std::uint8_t*>(bytes.constData()), count);
+    SendMessage(reinterpret_cast<const std::uint8_t*>(bytes.constData()), int(bytes.size()));
 }
 
-void CRemoteCtrlMng::SendMessageList(const std::vector<QByteArray>& list)
+void CRemoteCtrlMng::SendMessageList(const std::vector<SURFACE_MSG>& list)
 {
-    for (const QByteArray& m : list)
-        SendMessageString(m);
+    for (const SURFACE_MSG& m : list)
+        SendSurfaceMessage(m);
 }
 
 void CRemoteCtrlMng::sendFader(int strip, int position)

@@ -284,7 +284,7 @@ bool CRemoteCtrlMng::ReadInitItem(const QString& file)
     if (!ini.get(key, &listName))
         return ini.fail(fmt(kKeyNotFound, key, ini.section()));
     return ini.eachListRow(QString::fromLatin1(listName), [&](int, const QByteArray& row) {
-        m_def.initMessages.push_back(row);
+        m_def.initMessages.emplace_back(row);
         return true;
     });
 }
@@ -557,7 +557,7 @@ bool readWindowHead(Ini& ini, const QString& name, Form* form)
             QByteArray row;
             if (!ini.row(pass == 0 ? "SendMsg1Size" : "SendMsg2Size", i, &row, pass == 0 ? -1 : 1))
                 return false;
-            (pass == 0 ? form->sendMsg1 : form->sendMsg2).push_back(row);
+            (pass == 0 ? form->sendMsg1 : form->sendMsg2).emplace_back(row);
         }
     }
     return true;

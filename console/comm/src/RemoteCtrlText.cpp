@@ -1,5 +1,6 @@
 #include "RemoteCtrlText.h"
 
+#include "comm/RemoteCtrlRecords.h"
 #include "model/ByteUtils.h"
 
 #include <algorithm>
@@ -49,6 +50,17 @@ bool hexBytes(const QByteArray& text, int count, QByteArray* out)
         return false;
     *out = QByteArray::fromHex(digits);
     return true;
+}
+
+SURFACE_MSG::SURFACE_MSG(const QByteArray& row) : text(row)
+{
+    const QList<QByteArray> c = splitColumns(row, ",\n");
+    if (c.size() < 2)
+        return;
+    const int count = toDecimal(c[0]);
+    QByteArray parsed;
+    if (count >= 3 && hexBytes(c[1].trimmed(), count, &parsed))
+        bytes = parsed;
 }
 
 int bytesValue(const QByteArray& bytes)

@@ -56,7 +56,9 @@ TEST(RemoteCtrlDefinition, TheStandardFileLoadsEverySection)
     ASSERT_EQ(d.windowList.size(), 3u);
     ASSERT_TRUE(d.windowList[0].pDispModeForm);
     EXPECT_EQ(d.windowList[0].pDispModeForm->sendMsg1.size(), 1u);
-    EXPECT_EQ(d.windowList[0].pDispModeForm->sendMsg2, std::vector<QByteArray>{"3,902E00"});
+    ASSERT_EQ(d.windowList[0].pDispModeForm->sendMsg2.size(), 1u);
+    EXPECT_EQ(d.windowList[0].pDispModeForm->sendMsg2[0].text, "3,902E00");
+    EXPECT_EQ(d.windowList[0].pDispModeForm->sendMsg2[0].bytes, QByteArray::fromHex("902E00"));
     // Constants from the first occurrences of the rows, variables from the second.
     EXPECT_EQ(d.windowList[0].pDispModeForm->valueMode.constants[1].text, "BANK 2");
     EXPECT_EQ(d.windowList[0].pDispModeForm->valueMode.variables[1].address, addr("370030"));

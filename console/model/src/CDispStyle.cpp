@@ -14,10 +14,13 @@ bool isBoardTable(const QByteArray& name)
 
 QString hexText(const unsigned char* value, int len)
 {
-    QString text;
-    text.reserve(len * 2);
-    for (int i = 0; i < len; ++i)
-        text += QString::asprintf("%02X", value[i]);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QString text(2 * qMax(len, 0), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (int i = 0; i < len; ++i) {
+        *out++ = QLatin1Char(kDigits[value[i] >> 4]);
+        *out++ = QLatin1Char(kDigits[value[i] & 0x0F]);
+    }
     return text;
 }
 
@@ -130,9 +133,12 @@ int CDispStyle::getText(short style, const unsigned char* value, int len, QStrin
 
 int CDispStyle::tableText(const DSOBJ& table, const unsigned char* value, int len, QString* out)
 {
-    QString key = hexText(value, len);
-    if (table.szPrm != 0 && key.size() > 2 * table.szPrm)
-        key = key.right(2 * table.szPrm);
+    // The lookup text is formed of the trailing szPrm bytes only.
+    if (table.szPrm != 0 && len > table.szPrm) {
+        value += len - table.szPrm;
+        len = table.szPrm;
+    }
+    const QString key = hexText(value, len);
     const auto row = table.rows.constFind(key);
     if (row == table.rows.constEnd())
         return 0;

@@ -20,7 +20,7 @@ class IRemoteVoiceList;
 // Everything the definition file gave, filled once by MakeList.
 struct RemoteCtrlDefinition {
     QString tprFile;
-    std::vector<QByteArray> initMessages;
+    std::vector<remotectrl::SURFACE_MSG> initMessages;
     std::vector<remotectrl::KEY_INFO> keyList;
     std::vector<remotectrl::FADER_INFO> faderList;
     std::vector<remotectrl::ENCODER_INFO> encoderList;
@@ -184,8 +184,8 @@ private:
     void SendShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     void SetKeyLed(int key, std::uint8_t value);
     void RestoreKeyLeds();
-    void SendMessageString(const QByteArray& text);
-    void SendMessageList(const std::vector<QByteArray>& list);
+    void SendSurfaceMessage(const remotectrl::SURFACE_MSG& message);
+    void SendMessageList(const std::vector<remotectrl::SURFACE_MSG>& list);
     void PushAllFaders();
     void PushFader(int index);
     void sendFader(int strip, int position);

@@ -18,6 +18,16 @@ constexpr int kFaderCount = 9;       // 8 strips and the master
 constexpr int kEncoderCount = 8;
 constexpr int kStripCount = 8;
 constexpr int kLineLength = 55;
+
+// A message row of the definition file ("count,hex digits"), parsed once when the file is read:
+// bytes holds the count bytes to send, or nothing for a broken row (a count below 3 or beyond
+// the digit pairs given), which sends nothing.
+struct SURFACE_MSG {
+    QByteArray text;
+    QByteArray bytes;
+
+    explicit SURFACE_MSG(const QByteArray& row);
+};
 constexpr int kCellWidth = 7;        // a cell's six characters and the space before the next cell
 constexpr int kRouteSize = 16;       // at most 15 entries and the 0xFF terminator
 constexpr std::uint8_t kRouteEnd = 0xFF;
@@ -113,16 +123,16 @@ struct DISP_MODE_STR_LIST {
 
 struct DISP_MODE_WIND_FORM {
     std::uint16_t midiFormat = 0;
-    std::vector<QByteArray> sendMsg1;
-    std::vector<QByteArray> sendMsg2;
+    std::vector<SURFACE_MSG> sendMsg1;
+    std::vector<SURFACE_MSG> sendMsg2;
     DISP_MODE_STR_LIST valueMode;
     DISP_MODE_STR_LIST nameMode;
 };
 
 struct PARAM_WIND_FORM {
     std::uint16_t midiFormat = 0;
-    std::vector<QByteArray> sendMsg1;
-    std::vector<QByteArray> sendMsg2;
+    std::vector<SURFACE_MSG> sendMsg1;
+    std::vector<SURFACE_MSG> sendMsg2;
     int constantCell = 0;
     QByteArray constantText;
     std::vector<PARAM_STR_INFO> params;

@@ -15,6 +15,7 @@
 #include "transfer/TransmitDialog.h"
 #include "transfer/TransmittingDialog.h"
 #include "toolbar/ToolbarIEditorExtensions.h"
+#include "voice/VoiceDialogActions.h"
 #include "interfaces/IClientServices.h"
 #include "interfaces/IMemAPI.h"
 #include "interfaces/SettingsKeys.h"
@@ -133,7 +134,7 @@ QWidget* DialogsAddOn::CreateExtension(int actionId, HRESULT* result)
             services_->CloseMainWindow();
         return nullptr;
     default:
-        return nullptr;
+        return createVoiceDialog(actionId, this, services_, parent);
     }
 }
 

@@ -198,6 +198,14 @@ TEST_F(DialogsAddOnFixture, SetupAndTransferActionsMakeTheirModalDialogs)
         {6, "TransmitDialog", "Transmit"},
         {7, "TransmittingDialog", "Transmitting bulk data....."},
         {9, "PresetReceiveDialog", "Receive Preset Voices"},
+        {10, "ArpSelectDialog", "Arp Select"},
+        {38, "WaveSelectDialog", "Wave Select"},
+        {41, "ArpSelectDialog", "Arp Select"},
+        {43, "WaveSelectDialog", "Wave Select"},
+        {50, "ArpSelectDialog", "Arp Select"},
+        {37, "StoreDialog", "Store Voice"},
+        {17, "VoiceList", "Voice List"},
+        {32, "VoiceList", "Voice List"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

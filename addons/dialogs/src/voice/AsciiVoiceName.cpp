@@ -1,0 +1,21 @@
+#include "voice/AsciiVoiceName.h"
+
+namespace {
+constexpr char16_t kYen = 0xA5;
+constexpr char16_t kBackslash = 0x5C;
+} // namespace
+
+QString withBackslashForYen(QString name)
+{
+    return name.replace(QChar(kYen), QChar(kBackslash));
+}
+
+std::optional<QString> asciiVoiceName(const QString& name)
+{
+    const QString replaced = withBackslashForYen(name);
+    for (const QChar c : replaced) {
+        if (c.unicode() >= 0x80 && c.unicode() <= 0xFF)
+            return std::nullopt;
+    }
+    return replaced;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The device stores voice names in 7-bit codes. The yen sign, which Japanese keyboards type for
+// the backslash, becomes the backslash (0xA5 to 0x5C); any other character from 0x80 to 0xFF is
+// refused. Codes above 0xFF pass, as the device's own editor lets them.
+
+#include <QString>
+
+#include <optional>
+
+QString withBackslashForYen(QString name);
+
+// The name to store, or nothing when it holds a refused character.
+std::optional<QString> asciiVoiceName(const QString& name);

@@ -1,0 +1,67 @@
+#include "voice/VoiceDialogActions.h"
+
+#include "DialogsActions.h"
+#include "voice/ListSelectIEditorExtensions.h"
+#include "voice/StoreDialog.h"
+#include "voice/VoiceList.h"
+#include "voice/WaveListIEditorExtensions.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int kParts = 16;
+constexpr int kArpSelectSFCount = 5;
+constexpr int kElementCount = 4;
+
+QString defaultText(const char* text)
+{
+    return QCoreApplication::translate("@default", text);
+}
+
+} // namespace
+
+QWidget* createVoiceDialog(int actionId, IGenericEditorPluginInterface* addOn, IClientServices* services,
+                           QWidget* parent)
+{
+    if (actionId >= kDlgPartVoiceList && actionId < kDlgPartVoiceList + kParts) {
+        auto* dialog = new DialogsIEditorExtensions<VoiceList>(addOn, services, parent);
+        dialog->setChannel(actionId - kDlgPartVoiceList);
+        return dialog;
+    }
+    if (actionId == kDlgArpSelect)
+        return new ListSelectIEditorExtensions(addOn, services, parent, QStringLiteral("00kCommon/kCommARPType"),
+                                               false, defaultText("Arp Select Dialog"));
+    if (actionId >= kDlgArpSelectSF && actionId < kDlgArpSelectSF + kArpSelectSFCount)
+        return new ListSelectIEditorExtensions(
+            addOn, services, parent,
+            QStringLiteral("00kCommon/kCommARPSF%1Type").arg(actionId - kDlgArpSelectSF + 1), false,
+            defaultText("Arp Select Dialog"));
+    switch (actionId) {
+    case kDlgStore:
+        return new DialogsIEditorExtensions<StoreDialog>(addOn, services, parent);
+    case kDlgAuditionPhraseNormal:
+        return new ListSelectIEditorExtensions(addOn, services, parent,
+                                               QStringLiteral("00kNormalAudition/kNrmAudPhraseNumber"), true,
+                                               defaultText("Audition Phrase List"));
+    case kDlgAuditionPhraseDrum:
+        return new ListSelectIEditorExtensions(addOn, services, parent,
+                                               QStringLiteral("00kDrumAudition/kDrmAudPhraseNumber"), true,
+                                               defaultText("Audition Phrase List"));
+    case kDlgAuditionPhraseBoard:
+        return new ListSelectIEditorExtensions(addOn, services, parent,
+                                               QStringLiteral("00kPluginAudition/kBrdAudPhraseNumber"), true,
+                                               defaultText("Audition Phrase List"));
+    case kDlgWaveListDrumKey:
+        return new WaveListIEditorExtensions(addOn, services, parent, QStringLiteral("FEkDrumKey/kDrmKeyWaveNumber"));
+    default:
+        break;
+    }
+    if (actionId >= kDlgWaveListElement && actionId < kDlgWaveListElement + kElementCount) {
+        auto* dialog = new WaveListIEditorExtensions(addOn, services, parent,
+                                                     QStringLiteral("FEkNormalElement/kNrmElmWaveNumber"));
+        dialog->setElement(actionId - kDlgWaveListElement + 1);
+        return dialog;
+    }
+    return nullptr;
+}

@@ -41,7 +41,6 @@ public:
     bool isVoiceLibraryDirty() const override;
     void setVoiceLibraryDirty(bool dirty) override;
 
-    virtual int bankTableID(int part);
     virtual void uiEvent(unsigned state);
 
     // The host's preference 516, 30 ms without preferences, never negative.
@@ -155,6 +154,9 @@ signals:
     void identityReplyChecked(int bank);
 
 public slots:
+    // The bank table id of the part's current bank, 0 without a memory or such a bank; the
+    // mixer's strips call it by name for their category label.
+    virtual int bankTableID(int part);
     void requestPresetVoiceBulk();
     void requestMultiBulk();
     void requestUserVoiceBulk(int bank);

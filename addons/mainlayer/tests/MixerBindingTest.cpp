@@ -146,6 +146,11 @@ TEST_F(MixerBinding, AProgramOrBankChangeRenamesTheStripsVoice)
                 << qPrintable(name->text());
         }
     }
+    // The category label asks the server for the part's bank table: Normal User 2, voice 5.
+    QString voice, category;
+    ASSERT_TRUE(server()->memory()->voiceNameCategory(1, 4, &voice, &category));
+    ASSERT_FALSE(category.isEmpty());
+    EXPECT_EQ(control<CHotspotLabel>(strip(part), "ChBankName")->text(), category);
 }
 
 TEST_F(MixerBinding, SoloMuteInsertionAndTheMasterEffectSwitchLightAtTheirMinimum)

@@ -13,6 +13,7 @@
 
 #include "com/TaskMemory.h"
 #include "comm/RecallLogic.h"
+#include "model/CSynthMemory.h"
 
 #include <functional>
 
@@ -55,6 +56,29 @@ TEST_F(Facade, CastsToItsDocumentBaseByName)
     EXPECT_EQ(base, static_cast<NS_Utilities::TDocuSaveLoad*>(facade()));
     EXPECT_NE(base, static_cast<void*>(object));
     EXPECT_EQ(object->qt_metacast("CalyxIMemAPIQObject"), static_cast<void*>(facade()));
+}
+
+// Callers reach the bank table id by name; a bank select that names no bank answers 0.
+TEST_F(Facade, AnswersThePartsBankTableIdByName)
+{
+    CSynthMemory* memory = server()->memory();
+    const int part = 9;
+    const int msb = memory->getValue(0x37, part, 0x00);
+    const int lsb = memory->getValue(0x37, part, 0x01);
+    const struct {
+        int msb, lsb, id;
+    } banks[] = {{0x3F, 0, 6}, {0x3F, 9, 1}, {0x7F, 32, 3}, {0x40, 64, 4}, {0x01, 0x01, 0}};
+    for (const auto& b : banks) {
+        SCOPED_TRACE(testing::Message() << b.msb << " " << b.lsb);
+        ASSERT_TRUE(memory->setValue(0x37, part, 0x00, b.msb, 0));
+        ASSERT_TRUE(memory->setValue(0x37, part, 0x01, b.lsb, 0));
+        int id = -1;
+        ASSERT_TRUE(QMetaObject::invokeMethod(facade(), "bankTableID", Qt::DirectConnection, Q_RETURN_ARG(int, id),
+                                              Q_ARG(int, part)));
+        EXPECT_EQ(id, b.id);
+    }
+    memory->setValue(0x37, part, 0x00, msb, 0);
+    memory->setValue(0x37, part, 0x01, lsb, 0);
 }
 
 TEST_F(Facade, RequestsFromHostThreadsAreCoalescedIntoOneEvent)

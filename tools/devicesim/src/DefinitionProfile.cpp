@@ -8,9 +8,11 @@
 #include "model/IOwnerMap.h"
 
 #include <QList>
+#include <QPair>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace devicesim {
 
@@ -253,6 +255,41 @@ bool presetFrames(CIniFileJob& ini, Map& voice, int* seed, QList<Frame>* out)
     return true;
 }
 
+// Where the voice map keeps a voice's name: the address and length of every bank's
+// "voice_name_adrs" ("midi, address, length, value").
+QList<QPair<QByteArray, int>> voiceNameAddresses(CIniFileJob& ini)
+{
+    QList<QPair<QByteArray, int>> out;
+    for (const QByteArray& bank : rowsOf(ini, "voice_memory_category")) {
+        char value[kBuf];
+        char token[kBuf];
+        if (!ini.setSection(bank.constData()) || !ini.getString("voice_name_adrs", value, kBuf)
+            || !ini.getFirstToken(value, kDelims, token, kBuf) || !ini.getNextToken(token, kBuf) || std::strlen(token) < 6)
+            continue;
+        const QPair<QByteArray, int> name{QByteArray::fromHex(QByteArray(token, 6)), ini.getNextTokenInt()};
+        if (name.second > 0 && !out.contains(name))
+            out.append(name);
+    }
+    return out;
+}
+
+// A device's voices carry printable names, not the pattern: "<label> <number>", the number
+// being the voice's place in its bank (the header's last byte) from 1, padded with blanks to the
+// name's length.
+void nameVoices(QList<Frame>& frames, qsizetype from, const char* label, const QList<QPair<QByteArray, int>>& names)
+{
+    for (qsizetype f = from; f < frames.size(); ++f) {
+        const int voice = frames[f].header.isEmpty() ? 0 : static_cast<uint8_t>(frames[f].header.back());
+        const QByteArray text = QByteArray(label) + ' ' + QByteArray::number(voice + 1).rightJustified(3, '0');
+        for (Block& block : frames[f].blocks) {
+            for (const auto& [address, length] : names) {
+                if (block.address == address && block.data.size() >= length)
+                    block.data.replace(0, length, text.leftJustified(length, ' ', true));
+            }
+        }
+    }
+}
+
 } // namespace
 
 DeviceProfile loadDefinitionProfile(const QString& multiMapFile, const QString& voiceMapFile, uint8_t device)
@@ -298,7 +335,9 @@ DeviceProfile loadDefinitionProfile(const QString& multiMapFile, const QString& 
     CIniFileJob ini(voiceMapFile);
     const QList<QByteArray> items = rowsOf(ini, "bulk_out_item_list");
     const QList<QByteArray> current = rowsOf(ini, "bulk_out_current_list");
-    for (const QList<QByteArray>* list : {&items, &current}) {
+    const QList<QPair<QByteArray, int>> names = voiceNameAddresses(ini);
+    for (const auto& [list, label] : {std::pair{&items, "User"}, std::pair{&current, "Edit"}}) {
+        const qsizetype first = p.frames.size();
         for (const QByteArray& item : *list) {
             Triple header, footer;
             if (!ini.setSection(item.constData()) || !readTriple(ini, "header", &header)
@@ -319,9 +358,12 @@ DeviceProfile loadDefinitionProfile(const QString& multiMapFile, const QString& 
                 p.frames.append(frame);
             }
         }
+        nameVoices(p.frames, first, label, names);
     }
+    const qsizetype presets = p.frames.size();
     if (!presetFrames(ini, *voice, &seed, &p.frames))
         return {};
+    nameVoices(p.frames, presets, "Preset", names);
     return p;
 }
 

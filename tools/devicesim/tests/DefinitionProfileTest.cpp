@@ -53,3 +53,35 @@ TEST(DefinitionProfile, DescribesTheShippedDevice)
     EXPECT_EQ(drumPreset.blocks.size(), 79);
     EXPECT_EQ(p.frames[1 + 3 * 128 + 32 + 3].blocks.size(), 8);
 }
+
+// Every voice starts with a printable name in its common block, numbered within its bank.
+TEST(DefinitionProfile, VoicesStartWithPrintableNames)
+{
+    const devicesim::DeviceProfile p = devicesim::loadShippedProfile();
+    ASSERT_EQ(p.frames.size(), 1 + 3 * 128 + 32 + 3 + 7 * 128 + 64);
+    const auto nameOf = [&](qsizetype frame, const QByteArray& common) {
+        for (const devicesim::Block& b : p.frames[frame].blocks)
+            if (b.address == common)
+                return b.data.left(10);
+        return QByteArray();
+    };
+    const QByteArray normal = bytes({0x30, 0x00, 0x00});
+    const QByteArray drum = bytes({0x40, 0x00, 0x00});
+    const struct {
+        qsizetype frame;
+        QByteArray common;
+        const char* name;
+    } cases[] = {
+        {1, normal, "User 001  "},
+        {1 + 128 + 4, normal, "User 005  "},
+        {1 + 3 * 128 + 31, drum, "User 032  "},
+        {1 + 3 * 128 + 32, normal, "Edit 001  "},
+        {1 + 3 * 128 + 32 + 3, normal, "Preset 001"},
+        {1 + 3 * 128 + 32 + 3 + 6 * 128 + 127, normal, "Preset 128"},
+        {p.frames.size() - 1, drum, "Preset 064"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        EXPECT_EQ(nameOf(c.frame, c.common), QByteArray(c.name));
+    }
+}

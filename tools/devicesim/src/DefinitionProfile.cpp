@@ -360,6 +360,15 @@ DeviceProfile loadDefinitionProfile(const QString& multiMapFile, const QString& 
         }
         nameVoices(p.frames, first, label, names);
     }
+    // The voice map's "multiple_bulk_control": a header and a footer row per user-bank dump.
+    const qsizetype userBanks = rowsOf(ini, "bulk_out_list").size();
+    for (int i = 0; i < userBanks && ini.setSection("multiple_bulk_control"); ++i) {
+        for (const char* kind : {"header", "footer"}) {
+            Triple bracket;
+            if (readTriple(ini, (kind + rowKey(i)).constData(), &bracket) && !p.brackets.contains(bracket.adrs))
+                p.brackets.append(bracket.adrs);
+        }
+    }
     const qsizetype presets = p.frames.size();
     if (!presetFrames(ini, *voice, &seed, &p.frames))
         return {};

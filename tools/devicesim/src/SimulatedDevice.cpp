@@ -282,6 +282,10 @@ void SimulatedDevice::storeDump(const QByteArray& m)
             return;
         }
     }
+    if (dataLen == 0 && profile.brackets.contains(address)) {
+        uploadFrame = -1;
+        return;
+    }
     Block* b = findBlock(address, uploadFrame >= 0 ? &profile.frames[uploadFrame] : nullptr);
     if (!b || b->data.size() != dataLen) {
         refusedLog.append(m);

@@ -52,6 +52,8 @@ TEST(DefinitionProfile, DescribesTheShippedDevice)
     EXPECT_EQ(drumPreset.footer, bytes({0x0F, 0x47, 0x3F}));
     EXPECT_EQ(drumPreset.blocks.size(), 79);
     EXPECT_EQ(p.frames[1 + 3 * 128 + 32 + 3].blocks.size(), 8);
+    // The header and footer around a dump of several user banks.
+    EXPECT_EQ(p.brackets, QList<QByteArray>({bytes({0x0E, 0x70, 0x00}), bytes({0x0F, 0x70, 0x00})}));
 }
 
 // Every voice starts with a printable name in its common block, numbered within its bank.

@@ -36,6 +36,7 @@ DeviceProfile profile()
                             {bytes({0x37, 0x00, 0x00}), bytes({5, 6, 7, 8, 9, 10})}}};
     devicesim::Frame single{bytes({0x40, 0x00, 0x00}), {}, {}, {{bytes({0x40, 0x00, 0x00}), bytes({0x11, 0x22})}}};
     p.frames = {multi, single};
+    p.brackets = {bytes({0x0E, 0x70, 0x00}), bytes({0x0F, 0x70, 0x00})};
     return p;
 }
 
@@ -165,9 +166,12 @@ TEST(SimulatedDevice, MisbehavesAsTold)
 TEST(SimulatedDevice, StoresWhatItIsSentAndRefusesBadDumps)
 {
     Harness h;
+    // A transfer of several banks: its own header and footer around the framed banks.
+    h.send(dumpMessage(bytes({0x0E, 0x70, 0}), {}));
     h.send(dumpMessage(bytes({0x0E, 0x7F, 0}), {}));
     h.send(dumpMessage(bytes({0x36, 0, 0}), bytes({9, 9, 9, 9})));
     h.send(dumpMessage(bytes({0x0F, 0x7F, 0}), {}));
+    h.send(dumpMessage(bytes({0x0F, 0x70, 0}), {}));
     EXPECT_EQ(h.device.blockData(bytes({0x36, 0, 0})), bytes({9, 9, 9, 9}));
     EXPECT_TRUE(h.device.refused().isEmpty());
 
@@ -178,14 +182,15 @@ TEST(SimulatedDevice, StoresWhatItIsSentAndRefusesBadDumps)
     h.send(dumpMessage(bytes({0x37, 0, 0}), bytes({0, 0, 0, 0, 0, 0}), 1)); // wrong count
     h.send(dumpMessage(bytes({0x37, 0, 0}), bytes({0, 0, 0})));              // wrong size for the block
     h.send(dumpMessage(bytes({0x55, 0, 0}), bytes({0})));                    // no such block
+    h.send(dumpMessage(bytes({0x0E, 0x70, 0}), bytes({0})));                 // a bracket carries no data
     h.send(bytes({0xF0, 0x7D, 0xF7}));                                       // truncated
     EXPECT_EQ(h.device.blockData(bytes({0x37, 0, 0})), before);
-    EXPECT_EQ(h.device.refused().size(), 5);
+    EXPECT_EQ(h.device.refused().size(), 6);
 
     h.send(bytes({0xF0, 0x7D, 0x13, 0x4C, 0x00, 0x37, 0x00, 0x02, 0x44, 0x45, 0xF7})); // parameter change at offset 2
     EXPECT_EQ(h.device.blockData(bytes({0x37, 0, 0})), bytes({5, 6, 0x44, 0x45, 9, 10}));
     h.send(bytes({0xF0, 0x7D, 0x13, 0x4C, 0x00, 0x37, 0x00, 0x05, 0x44, 0x45, 0xF7})); // runs past the block
-    EXPECT_EQ(h.device.refused().size(), 6);
+    EXPECT_EQ(h.device.refused().size(), 7);
 }
 
 TEST(SimulatedDevice, ItsOwnThreadDeliversTheReplies)

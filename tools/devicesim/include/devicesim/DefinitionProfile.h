@@ -10,8 +10,9 @@ namespace devicesim {
 // sizes of the multi map, the multi framed as its request list and dump entry say, the voice
 // map's user banks voice by voice, its edit buffers, and its preset banks voice by voice in the
 // layout the voice memory gives them. The memory starts with a fixed pattern
-// of data bytes, different for every block. `device` is the device number it answers to. An
-// empty profile (no frames) when a file does not load.
+// of data bytes, different for every block, except that every voice holds a printable name
+// ("User 005", "Preset 001"). `device` is the device number it answers to. An empty profile
+// (no frames) when a file does not load.
 DeviceProfile loadDefinitionProfile(const QString& multiMapFile, const QString& voiceMapFile, uint8_t device = 0);
 
 // A file of the shipped definition set, found in the data folder beside the core library as the

@@ -42,6 +42,9 @@ struct DeviceProfile {
     SysExLayout bulkRequest;
     SysExLayout bulkDump;
     QList<Frame> frames;
+    // Addresses of the data-less dumps that open and close a transfer of several banks; the
+    // banks inside keep their own headers and footers.
+    QList<QByteArray> brackets;
 };
 
 } // namespace devicesim

@@ -4,6 +4,8 @@ vela_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   librtmidi-dev
+  # the focus and activation tests: a private X server (Qt's xcb plugin is in libqt6gui6)
+  xvfb xauth
   # the fuzz targets: clang++ with libFuzzer and its sanitizer runtimes
   clang libclang-rt-14-dev
 )

@@ -127,11 +127,12 @@ void CForeignWindowWrapper::watchHostWindow(QWidget* host)
         m_watchedArea->disconnect(this);
     QMdiSubWindow* child = host ? mdiChild() : nullptr;
     m_watchedWindow = host ? host->window() : nullptr;
-    m_watchedArea = child ? child->mdiArea() : nullptr;
+    QMdiArea* area = child ? child->mdiArea() : nullptr;
+    m_watchedArea = area;
     if (m_watchedWindow)
         m_watchedWindow->installEventFilter(this);
-    if (m_watchedArea)
-        connect(m_watchedArea, &QMdiArea::subWindowActivated, this, [this] { reportActivation(); });
+    if (area)
+        connect(area, &QMdiArea::subWindowActivated, this, [this] { reportActivation(); });
     m_active = hostWindowActive();
 }
 

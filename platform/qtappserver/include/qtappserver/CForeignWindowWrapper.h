@@ -60,7 +60,9 @@ private:
     FocusCallback m_focusCallback;
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_watchedWindow;
-    QPointer<QMdiArea> m_watchedArea;
+    // A plain object pointer: the wrapper can be destroyed as a descendant of the area, whose
+    // QMdiArea part is already gone by then.
+    QPointer<QObject> m_watchedArea;
     std::atomic<bool> m_inHostWindow{false};
     QRecursiveMutex m_lock;
     bool m_active = false;

@@ -12,19 +12,19 @@ constexpr int kMaxDigits = 40;
 
 QString convert(const QString& flags, int width, int precision, QChar conversion, double value)
 {
-    QByteArray spec = "%" + flags.toLatin1();
+    QByteArray format = "%" + flags.toLatin1();
     if (width >= 0)
-        spec += QByteArray::number(std::min(width, kMaxDigits));
+        format += QByteArray::number(std::min(width, kMaxDigits));
     if (precision >= 0)
-        spec += "." + QByteArray::number(std::min(precision, kMaxDigits));
+        format += "." + QByteArray::number(std::min(precision, kMaxDigits));
     char buffer[256];
     if (conversion == u'd' || conversion == u'i') {
-        spec += "lld";
+        format += "lld";
         const double rounded = std::isfinite(value) ? std::round(value) : 0.0;
-        std::snprintf(buffer, sizeof buffer, spec.constData(), static_cast<long long>(rounded));
+        std::snprintf(buffer, sizeof buffer, format.constData(), static_cast<long long>(rounded));
     } else {
-        spec += conversion.toLatin1();
-        std::snprintf(buffer, sizeof buffer, spec.constData(), value);
+        format += conversion.toLatin1();
+        std::snprintf(buffer, sizeof buffer, format.constData(), value);
     }
     return QString::fromLatin1(buffer);
 }

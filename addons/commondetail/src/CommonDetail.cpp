@@ -27,7 +27,7 @@ constexpr int kPopupColumnRows = 30;
 
 // Pages 0, 5 and 6 and the header show this model's own pictures. The multi name's frame is
 // three pixels wider than its page.
-const DetailPageSpec kPageSpecs[CommonDetail::kPages] = {
+const DetailPageLayout kPageLayouts[CommonDetail::kPages] = {
     {"ArpeggiatorPage", "frame3", {kWidth, kHeight - 40}, "calyx_CommonDetailArpeggiator-vela.png"},
     {"ReverbPage", "frame4", {kWidth, kHeight - 40}, "calyx_CommonDetailReverb.png"},
     {"ChorusPage", "frame6", {kWidth, kHeight - 40}, "calyx_CommonDetailChorus.png"},
@@ -78,7 +78,7 @@ CommonDetail::CommonDetail(QWidget* parent, const char* name, Qt::WindowFlags fl
 
 void CommonDetail::buildForm()
 {
-    m_form = buildDetailForm(this, QSize(kWidth, kHeight), kPageSpecs, kTabX, "calyx_Com-%1-TabBtn.png",
+    m_form = buildDetailForm(this, QSize(kWidth, kHeight), kPageLayouts, kTabX, "calyx_Com-%1-TabBtn.png",
                              "calyx_CommonDetailTab-Vela.png");
 }
 

@@ -22,7 +22,7 @@ void setBackgroundPicture(QWidget* widget, const char* image)
 
 } // namespace
 
-DetailFormWidgets buildDetailForm(QWidget* form, const QSize& size, std::span<const DetailPageSpec> pages,
+DetailFormWidgets buildDetailForm(QWidget* form, const QSize& size, std::span<const DetailPageLayout> pages,
                                   std::span<const int> tabX, const char* tabImage, const char* headerImage)
 {
     DetailFormWidgets made;
@@ -37,17 +37,17 @@ DetailFormWidgets buildDetailForm(QWidget* form, const QSize& size, std::span<co
     made.pages->setObjectName(QStringLiteral("TabPages"));
     made.pages->setFrameShape(QFrame::NoFrame);
     made.pages->setGeometry(0, kHeaderHeight, size.width(), size.height() - kHeaderHeight);
-    for (const DetailPageSpec& spec : pages) {
+    for (const DetailPageLayout& layout : pages) {
         auto* page = new QWidget;
-        page->setObjectName(QString::fromLatin1(spec.page));
+        page->setObjectName(QString::fromLatin1(layout.page));
         auto* frame = new QFrame(page);
-        frame->setObjectName(QString::fromLatin1(spec.frame));
-        if (spec.panel)
+        frame->setObjectName(QString::fromLatin1(layout.frame));
+        if (layout.panel)
             frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
         else
             frame->setFrameShape(QFrame::NoFrame);
-        frame->setGeometry(QRect(QPoint(0, 0), spec.size));
-        setBackgroundPicture(frame, spec.image);
+        frame->setGeometry(QRect(QPoint(0, 0), layout.size));
+        setBackgroundPicture(frame, layout.image);
         made.pages->addWidget(page);
     }
 

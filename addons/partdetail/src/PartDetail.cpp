@@ -20,7 +20,7 @@ constexpr int kOutputSelHi = 0x37;
 constexpr int kOutputSelLo = 0x1E;
 
 // The Note/Velocity frame is eight pixels taller than its page and its picture.
-const DetailPageSpec kPageSpecs[PartDetail::kPages] = {
+const DetailPageLayout kPageLayouts[PartDetail::kPages] = {
     {"GeneralPage", "frame3", {kWidth, 223}, "calyx_PartDetailGeneral.png"},
     {"NoteVel", "frame4", {kWidth, 231}, "calyx_PartDetailNoteVelo.png"},
     {"PitchPage", "frame6", {kWidth, 223}, "calyx_PartDetailPitch.png"},
@@ -67,7 +67,7 @@ void PartDetail::buildForm()
     QFont small = font();
     small.setPointSize(7);
     setFont(small);
-    m_form = buildDetailForm(this, QSize(kWidth, kHeight), kPageSpecs, kTabX, "calyx_Prt-%1-TabBtn.png",
+    m_form = buildDetailForm(this, QSize(kWidth, kHeight), kPageLayouts, kTabX, "calyx_Prt-%1-TabBtn.png",
                              "calyx_PartDetailTab-vela-zn.png");
     m_partNumber = new QLabel(m_form.header);
     m_partNumber->setObjectName(QStringLiteral("PartNumber"));

@@ -16,7 +16,7 @@ class QFrame;
 class QStackedWidget;
 class QWidget;
 
-struct DetailPageSpec {
+struct DetailPageLayout {
     const char* page;  // object name of the page widget
     const char* frame; // object name of its page frame
     QSize size;
@@ -33,7 +33,7 @@ struct DetailFormWidgets {
 // Lays the form out: "MainFrame" over the whole form, "TabPages" below the 40-pixel
 // "HeaderFrame", whose tab buttons "Tab0" ... sit at the given x with the picture `tabImage`
 // ("%1" is the button's number). Tab0 is on.
-DetailFormWidgets buildDetailForm(QWidget* form, const QSize& size, std::span<const DetailPageSpec> pages,
+DetailFormWidgets buildDetailForm(QWidget* form, const QSize& size, std::span<const DetailPageLayout> pages,
                                   std::span<const int> tabX, const char* tabImage, const char* headerImage);
 
 // Button n on and every other off; page n shown when there is one, else the shown page stays.

@@ -16,7 +16,6 @@
 #include <atomic>
 
 class CalyxIMemAPI;
-class CSimpleNotifier;
 class CustomBulkTimerThread;
 class ILibraryFile;
 class QTimer;
@@ -183,9 +182,6 @@ public slots:
     // Sets the document's modified flag; a change emits onDirty on the GUI thread (posted there
     // from any other thread).
     void dirty(bool d);
-    void voiceNameChangedNormal(int value);
-    void voiceNameChangedDrum(int value);
-    void voiceNameChangedPlugin(int value);
     void updateRemote();
     void OnRecallComplete(bool uploading, bool bDocDirty, bool bEditBufferDirty);
     void internalRemoteControlFocusSlot();
@@ -216,7 +212,6 @@ private:
 
     // Documents and voice data.
     enum class PendingAction { None, FileNew, FileOpen };
-    static constexpr int kVoiceTypes = 3;
     static constexpr int kVoiceNameLength = 10;
     static constexpr int kNativeParamsDialogs = 8;
 
@@ -232,8 +227,10 @@ private:
     // Closes the editor windows of the other voice types when the edit buffer's type changed.
     void checkEditorWindows();
     void sendMonitorMessages();
-    QString editVoiceName(int type) const;
-    void emitVoiceName(int type);
+    // The bank whose layout holds the edit buffer's voice of the type, -1 when none has it.
+    short editBankOfType(int type);
+    // Tells the observers of the edit-voice name the name after a voice was loaded.
+    void announceEditVoiceName();
     void fillImportVoices(ILibraryFile* file, int generation);
 
     bool m_monitorMode = false;
@@ -242,8 +239,7 @@ private:
     int m_monitorBank = -2;
     int m_monitorVoiceNumber = -1;
     void* m_monitorFile = nullptr;
-    bool m_notifiersMade = false;
-    std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> m_nameNotifiers{};
+    bool m_observingEditVoiceName = false;
     std::array<QPointer<QWidget>, kNativeParamsDialogs> m_nativeParamsDialogs{};
     int m_suppressDepth = 0;
     PendingAction m_pending = PendingAction::None;

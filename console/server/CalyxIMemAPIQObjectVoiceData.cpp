@@ -10,7 +10,6 @@
 
 #include "files/CLibraryFile.h"
 #include "interfaces/IClientServices.h"
-#include "memapi/CSimpleNotifier.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
 #include "model/CTmbMem.h"
@@ -65,11 +64,16 @@ int nativeParamsIndex(const QString& board)
     return found == end ? -1 : int(found - std::begin(kNativeParamsBoards));
 }
 
-constexpr const char* kVoiceNameAddresses[] = {"00kNormalCommonExtra/kNrmComVoiceName",
-                                               "00kDrumCommonExtra/kDrmComVoiceName",
-                                               "00kPluginCommonExtra/kBrdComVoiceName"};
-const char* const kVoiceNameSlots[] = {SLOT(voiceNameChangedNormal(int)), SLOT(voiceNameChangedDrum(int)),
-                                    SLOT(voiceNameChangedPlugin(int))};
+// The edit buffer's voice types by the name of its bank (case-sensitive): "Norm", else "Drum",
+// else a plug-in board's voice.
+constexpr const char* kVoiceTypeNames[] = {"Normal", "Drum", "Plugin"};
+
+int voiceTypeOfBank(const QString& bankName)
+{
+    if (bankName.contains(QLatin1String("Norm")))
+        return 0;
+    return bankName.contains(QLatin1String("Drum")) ? 1 : 2;
+}
 
 ILibraryFile* importFile(void* file)
 {
@@ -272,6 +276,7 @@ bool CalyxIMemAPIQObject::loadToEditBuffer(short bank, short voice, bool openEdi
     emit editBufferLoaded(bank, voice);
     emit enterCompareMode(false);
     NotifyAll();
+    announceEditVoiceName();
     return true;
 }
 
@@ -328,6 +333,7 @@ void CalyxIMemAPIQObject::setCompareMode(bool on)
         m_compareSwitching = false;
         NotifyAll();
         emit editBufferLoaded(-2, -2);
+        announceEditVoiceName();
     }
     emit enterCompareMode(on);
 }
@@ -525,70 +531,67 @@ void CalyxIMemAPIQObject::getEditBufferVoice(short& bank, short& voice, bool& no
 
 void CalyxIMemAPIQObject::ObserveEditVoiceName()
 {
-    if (m_notifiersMade || !m_server)
+    m_observingEditVoiceName = true;
+}
+
+// The edit-voice name is read and written in the voice map's edit buffer, laid out as a voice of
+// the edit voice's bank. The voice editor's named groups for it are not in the multi's address
+// dictionary: bound through it, each character would be written to the master volume.
+short CalyxIMemAPIQObject::editBankOfType(int type)
+{
+    short bank = 0;
+    short voice = 0;
+    bool notRecorded = false;
+    getEditBufferVoice(bank, voice, notRecorded);
+    if (voiceTypeOfBank(bankName(bank)) == type)
+        return bank;
+    // A name for the edit buffer of another type: the first bank of that type lays it out.
+    IVoiceMemory* voices = m_server->memory()->voiceMap()->voiceMemory();
+    for (short other = 0; voices && other < voices->bankCount(); ++other)
+        if (voices->bankVoiceCount(other) > 0 && voiceTypeOfBank(bankName(other)) == type)
+            return other;
+    return -1;
+}
+
+void CalyxIMemAPIQObject::announceEditVoiceName()
+{
+    if (!m_observingEditVoiceName)
         return;
-    m_notifiersMade = true;
-    for (int type = 0; type < kVoiceTypes; ++type)
-        for (int n = 1; n <= kVoiceNameLength; ++n) {
-            auto* notifier = new CSimpleNotifier(this, nullptr);
-            m_nameNotifiers[size_t(type)][size_t(n - 1)] = notifier;
-            CSimpleNotifier::Create(m_server, this, QLatin1String(kVoiceNameAddresses[type]) + QString::number(n), 0,
-                                    kVoiceNameSlots[type], notifier, nullptr);
-        }
-}
-
-QString CalyxIMemAPIQObject::editVoiceName(int type) const
-{
-    QString name;
-    for (CSimpleNotifier* notifier : m_nameNotifiers[size_t(type)]) {
-        const int character = notifier ? notifier->getValue() : 0;
-        if (character == 0)
-            break;
-        name += QChar(character);
-    }
-    return name;
-}
-
-void CalyxIMemAPIQObject::emitVoiceName(int type)
-{
-    const auto& notifiers = m_nameNotifiers[size_t(type)];
-    if (std::all_of(notifiers.begin(), notifiers.end(), [](CSimpleNotifier* n) { return n != nullptr; }))
-        emit editVoiceNameChanged(editVoiceName(type), type);
-}
-
-void CalyxIMemAPIQObject::voiceNameChangedNormal(int)
-{
-    emitVoiceName(0);
-}
-
-void CalyxIMemAPIQObject::voiceNameChangedDrum(int)
-{
-    emitVoiceName(1);
-}
-
-void CalyxIMemAPIQObject::voiceNameChangedPlugin(int)
-{
-    emitVoiceName(2);
+    int type = 0;
+    QString typeName;
+    getEditVoiceType(type, typeName);
+    emit editVoiceNameChanged(getEditVoiceName(), type);
 }
 
 QString CalyxIMemAPIQObject::getEditVoiceName()
 {
-    if (!m_notifiersMade)
+    if (!m_server || !m_server->memory())
         return QString();
     int type = 0;
     QString typeName;
     getEditVoiceType(type, typeName);
-    return editVoiceName(type);
+    const short bank = editBankOfType(type);
+    ServerLockGuard guard(m_server);
+    IVoiceMemory* voices = m_server->memory()->voiceMap()->voiceMemory();
+    return voices && bank >= 0 ? voices->editBufferVoiceName(bank) : QString();
 }
 
 void CalyxIMemAPIQObject::setEditVoiceName(const QString& name, int type)
 {
-    if (m_compareSwitching || !m_notifiersMade)
+    if (m_compareSwitching || !m_server || !m_server->memory())
         return;
     const int row = type == 1 || type == 2 ? type : 0;
-    for (int n = 0; n < kVoiceNameLength; ++n)
-        if (CSimpleNotifier* notifier = m_nameNotifiers[size_t(row)][size_t(n)])
-            notifier->setValue(n < name.size() ? name.at(n).toLatin1() : 0);
+    const short bank = editBankOfType(row);
+    IVoiceMemory* voices = m_server->memory()->voiceMap()->voiceMemory();
+    if (!voices || bank < 0)
+        return;
+    QString stored;
+    {
+        ServerLockGuard guard(m_server);
+        voices->setEditBufferVoiceName(bank, name.left(kVoiceNameLength));
+        stored = voices->editBufferVoiceName(bank);
+    }
+    emit editVoiceNameChanged(stored, row);
 }
 
 void CalyxIMemAPIQObject::getEditVoiceType(int& type, QString& typeName)
@@ -597,17 +600,8 @@ void CalyxIMemAPIQObject::getEditVoiceType(int& type, QString& typeName)
     short voice = 0;
     bool notRecorded = false;
     getEditBufferVoice(bank, voice, notRecorded);
-    const QString name = bankName(bank);
-    if (name.contains(QLatin1String("Norm"))) {
-        type = 0;
-        typeName = QStringLiteral("Normal");
-    } else if (name.contains(QLatin1String("Drum"))) {
-        type = 1;
-        typeName = QStringLiteral("Drum");
-    } else {
-        type = 2;
-        typeName = QStringLiteral("Plugin");
-    }
+    type = voiceTypeOfBank(bankName(bank));
+    typeName = QLatin1String(kVoiceTypeNames[type]);
 }
 
 void CalyxIMemAPIQObject::selectPluginBoard(int board, bool on)

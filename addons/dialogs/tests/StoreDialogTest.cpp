@@ -1,7 +1,11 @@
 // The Store dialog over the shipped maps and voice library through the real server.
 
+#include "CalyxIMemAPIQObject.h"
+#include "FormWithMemAPI.h"
+#include "RecordingClientServices.h"
 #include "ServerFixture.h"
 #include "interfaces/ICalyxVoiceData.h"
+#include "testsupport/TestFolders.h"
 #include "utilities/ScriptedPrompt.h"
 #include "voice/StoreDialog.h"
 
@@ -16,17 +20,15 @@
 
 namespace {
 
-class BoundStore : public StoreDialog {
-public:
-    explicit BoundStore(IMemAPI* memAPI) : memAPI_(memAPI) {}
-    IMemAPI* memapi() const override { return memAPI_; }
-
-private:
-    IMemAPI* memAPI_;
-};
-
 class StoreDialogTest : public SharedServerTest {
 protected:
+    // The host's services: a voice is loaded into the edit buffer only where they are.
+    static void SetUpTestSuite()
+    {
+        SharedServerTest::SetUpTestSuite();
+        server()->MAPI_setMIDIPort(nullptr, nullptr, 0, &s_services);
+    }
+
     static ICalyxVoiceData* data() { return dynamic_cast<ICalyxVoiceData*>(server()->MAPI_qself()); }
 
     static QString storedName(short bank, short voice)
@@ -35,10 +37,18 @@ protected:
         return data()->voiceNameCategory(bank, voice, category);
     }
 
+    // A stored voice without its name: the bytes after the ten name characters.
+    static QByteArray voiceWithoutName(short bank, short voice)
+    {
+        QByteArray block;
+        data()->getVoiceData(bank, voice, voice, block);
+        return block.mid(4 + 10);
+    }
+
     // Runs the dialog on `memAPI`; `whileShown` acts on it and ends it unless it closed.
     static void run(IMemAPI* memAPI, const std::function<void(StoreDialog&)>& whileShown)
     {
-        QPointer<StoreDialog> dialog = new BoundStore(memAPI);
+        QPointer<StoreDialog> dialog = new WithMemAPI<StoreDialog>(memAPI);
         QTimer::singleShot(0, dialog, [&] {
             whileShown(*dialog);
             if (dialog->isVisible())
@@ -53,6 +63,8 @@ protected:
     {
         return dialog.findChild<T*>(QString::fromLatin1(name));
     }
+
+    inline static RecordingClientServices s_services;
 };
 
 TEST_F(StoreDialogTest, StoreNamesTheEditVoiceByTheAsciiRuleAndStoresItAtTheChosenBankAndPosition)
@@ -73,7 +85,7 @@ TEST_F(StoreDialogTest, StoreNamesTheEditVoiceByTheAsciiRuleAndStoresItAtTheChos
     short position = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        data()->loadToEditBuffer(0, 2, false);
+        ASSERT_TRUE(data()->loadToEditBuffer(0, 2, false));
         NS_Utilities::ScriptedPrompt prompt;
         const QString before = storedName(0, position);
         QString opening;
@@ -108,9 +120,47 @@ TEST_F(StoreDialogTest, StoreNamesTheEditVoiceByTheAsciiRuleAndStoresItAtTheChos
             EXPECT_EQ(storedName(0, position), before);
         } else {
             EXPECT_TRUE(prompt.shown().isEmpty());
+            EXPECT_EQ(storedName(0, position), c.stored);
+            EXPECT_EQ(voiceWithoutName(0, position), voiceWithoutName(0, 2));
         }
         ++position;
     }
+}
+
+TEST_F(StoreDialogTest, TheStoredVoiceLandsInTheChosenBankAndPositionAndSurvivesSavingTheDocument)
+{
+    ASSERT_TRUE(data()->loadToEditBuffer(0, 4, false));
+    constexpr short kPosition = 9;
+    int chosen = -1;
+    run(server(), [&](StoreDialog& dialog) {
+        auto* banks = child<QComboBox>(dialog, "MemBankComboBox");
+        ASSERT_GT(banks->count(), 1) << "the shipped library has two banks of normal voices";
+        banks->setCurrentIndex(banks->count() - 1);
+        emit banks->activated(banks->count() - 1);
+        auto* list = child<QTreeWidget>(dialog, "cVoiceList");
+        ASSERT_GT(list->topLevelItemCount(), kPosition);
+        list->setCurrentItem(list->topLevelItem(kPosition));
+        child<QLineEdit>(dialog, "cVoiceNameEdit")->setText(QStringLiteral("Kept"));
+        for (short bank = 0; chosen < 0; ++bank)
+            if (data()->bankName(bank) == banks->currentText())
+                chosen = bank;
+        child<QPushButton>(dialog, "StoreButton")->click();
+    });
+    ASSERT_GT(chosen, 0);
+    const auto bank = static_cast<short>(chosen);
+    EXPECT_EQ(storedName(bank, kPosition), QStringLiteral("Kept"));
+    const QByteArray stored = voiceWithoutName(bank, kPosition);
+    EXPECT_EQ(stored, voiceWithoutName(0, 4));
+
+    NS_Utilities::ScriptedPrompt prompt;
+    const QString document = testsupport::freshFolder(QStringLiteral("store-document")) + QStringLiteral("/stored.prx");
+    server()->facade()->fileSave(document);
+    ASSERT_TRUE(data()->initVoice(bank, kPosition));
+    ASSERT_NE(storedName(bank, kPosition), QStringLiteral("Kept"));
+    server()->facade()->fileOpen(document, false);
+    EXPECT_TRUE(prompt.shown().isEmpty());
+    EXPECT_EQ(storedName(bank, kPosition), QStringLiteral("Kept"));
+    EXPECT_EQ(voiceWithoutName(bank, kPosition), stored);
 }
 
 TEST_F(StoreDialogTest, OnlyEditableBanksOfTheEditVoicesKindAreOffered)

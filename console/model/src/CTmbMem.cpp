@@ -361,13 +361,11 @@ const uchar* CTmbMem::getInitVoice(short bank) const
     return nullptr;
 }
 
-int CTmbMem::lookupVoiceParam(short bank, short voice, const uchar* address, uchar** ptr,
-                              short* elementSize, uchar* paramSize)
+qint64 CTmbMem::paramPosition(short bank, const uchar* address, short* elementSize, uchar* paramSize)
 {
-    if (!validVoice(bank, voice))
-        return 0;
+    if (bank < 0 || bank >= bankCount())
+        return -1;
     const TMBMEM_INFO& info = m_banks[bank];
-    uchar* data = m_voices[bank][voice].data();
     for (const TMBMEM_ADRS& layout : info.blocks) {
         // The first layout block whose ranges hold the address places it; the address's own
         // parameter gives the element and its offset.
@@ -381,13 +379,24 @@ int CTmbMem::lookupVoiceParam(short bank, short voice, const uchar* address, uch
         // A definition whose element index leaves the block would address bytes of another
         // block or past the voice.
         if (position < layout.offset || position + at.prm->byteSize > qint64(layout.offset) + layout.size)
-            return 0;
+            return -1;
         *elementSize = short(at.blk->size);
         *paramSize = at.prm->byteSize;
-        *ptr = data + position;
-        return 1;
+        return position;
     }
-    return 0;
+    return -1;
+}
+
+int CTmbMem::lookupVoiceParam(short bank, short voice, const uchar* address, uchar** ptr,
+                              short* elementSize, uchar* paramSize)
+{
+    if (!validVoice(bank, voice))
+        return 0;
+    const qint64 position = paramPosition(bank, address, elementSize, paramSize);
+    if (position < 0)
+        return 0;
+    *ptr = m_voices[bank][voice].data() + position;
+    return 1;
 }
 
 int CTmbMem::findVoiceParam(short bank, short voice, const uchar* address, uchar** ptr,

@@ -95,43 +95,67 @@ bool CTmbMem::initVoice(short bank, short voice)
     return true;
 }
 
-QString CTmbMem::voiceName(short bank, short voice)
+QString CTmbMem::nameIn(short bank, const uchar* voice)
 {
-    uchar* ptr = nullptr;
     short elementSize = 0;
     uchar paramSize = 0;
-    if (!storedBank(bank)
-        || !lookupVoiceParam(bank, voice, blockAddress(m_banks[bank].nameAdrs), &ptr, &elementSize,
-                             &paramSize))
+    const qint64 position = paramPosition(bank, blockAddress(m_banks[bank].nameAdrs), &elementSize, &paramSize);
+    if (position < 0)
         return QString();
-    const uchar* begin = m_voices[bank][voice].data();
-    const qsizetype room = m_banks[bank].voiceSize - (ptr - begin);
+    const uchar* ptr = voice + position;
+    const qsizetype room = m_banks[bank].voiceSize - position;
     const qsizetype length = std::min<qsizetype>(m_banks[bank].nameLen, room);
     const qsizetype end = std::find(ptr, ptr + length, uchar(0)) - ptr;
     const QString name = QString::fromLatin1(reinterpret_cast<const char*>(ptr), end);
     return blankTerminator() ? trimRight(name) : name;
 }
 
-void CTmbMem::setVoiceName(short bank, short voice, const QString& name)
+void CTmbMem::writeName(short bank, uchar* voice, const QString& name)
 {
-    if (!storedBank(bank))
-        return;
     const TMBMEM_INFO& info = m_banks[bank];
     QString text = name.left(info.nameLen);
     if (blankTerminator())
         text = trimRight(text);
-    uchar* ptr = nullptr;
     short elementSize = 0;
     uchar paramSize = 0;
-    if (!lookupVoiceParam(bank, voice, blockAddress(info.nameAdrs), &ptr, &elementSize, &paramSize))
+    const qint64 position = paramPosition(bank, blockAddress(info.nameAdrs), &elementSize, &paramSize);
+    if (position < 0)
         return;
-    const uchar* begin = m_voices[bank][voice].data();
-    const qsizetype length = std::min<qsizetype>(info.nameLen, info.voiceSize - (ptr - begin));
+    uchar* ptr = voice + position;
+    const qsizetype length = std::min<qsizetype>(info.nameLen, info.voiceSize - position);
     const QByteArray bytes = text.toLatin1().left(length);
     std::memset(ptr, ' ', static_cast<size_t>(length));
     std::memcpy(ptr, bytes.constData(), static_cast<size_t>(bytes.size()));
     if (bytes.size() < length)
         ptr[bytes.size()] = m_blocks->getTerminator();
+}
+
+QString CTmbMem::voiceName(short bank, short voice)
+{
+    return storedBank(bank) && validVoice(bank, voice) ? nameIn(bank, m_voices[bank][voice].data()) : QString();
+}
+
+void CTmbMem::setVoiceName(short bank, short voice, const QString& name)
+{
+    if (storedBank(bank) && validVoice(bank, voice))
+        writeName(bank, m_voices[bank][voice].data(), name);
+}
+
+QString CTmbMem::editBufferVoiceName(short bank)
+{
+    QByteArray edit;
+    if (!storedBank(bank) || !getEditBufferData(bank, &edit))
+        return QString();
+    return nameIn(bank, reinterpret_cast<const uchar*>(edit.constData()));
+}
+
+void CTmbMem::setEditBufferVoiceName(short bank, const QString& name)
+{
+    QByteArray edit;
+    if (!storedBank(bank) || !getEditBufferData(bank, &edit))
+        return;
+    writeName(bank, reinterpret_cast<uchar*>(edit.data()), name);
+    setEditBufferData(bank, &edit);
 }
 
 int CTmbMem::nameExists(short bank, const QString& name, int exceptVoice)

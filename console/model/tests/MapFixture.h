@@ -185,6 +185,8 @@ public:
     }
     QString voiceName(short, short) override { return QString(); }
     void setVoiceName(short, short, const QString&) override {}
+    QString editBufferVoiceName(short) override { return QString(); }
+    void setEditBufferVoiceName(short, const QString&) override {}
     int storeEditBufferToVoice(short, short) override { return 1; }
     int loadVoiceToEditBuffer(short bank, short voice, int) override
     {

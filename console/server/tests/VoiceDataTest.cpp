@@ -160,6 +160,39 @@ TEST_F(VoiceData, LoadingAVoiceOfAnotherTypeClosesTheOtherTypesWindows)
     EXPECT_EQ(services.closed, (std::vector<QWidget*>{&normalWindow, &drumWindow}));
 }
 
+TEST_F(VoiceData, TheEditVoiceNameIsTheEditBuffersAndIsStoredWithTheVoice)
+{
+    const std::optional<short> drums = editableBank(0, false);
+    ASSERT_TRUE(drums);
+    const LONG masterVolume = server->MAPI_getValue(0, 0, 0, 0, nullptr);
+    data()->ObserveEditVoiceName();
+    QSignalSpy announced(facade(), &CalyxIMemAPIQObject::editVoiceNameChanged);
+    for (const short bank : {short(0), *drums}) {
+        SCOPED_TRACE(bank);
+        memory()->setVoiceName(bank, 1, "Loaded");
+        announced.clear();
+        ASSERT_TRUE(data()->loadToEditBuffer(bank, 1, false));
+        EXPECT_EQ(data()->getEditVoiceName(), "Loaded");
+        int type = -1;
+        QString typeName;
+        data()->getEditVoiceType(type, typeName);
+        ASSERT_FALSE(announced.isEmpty()) << "a loaded voice announces its name";
+        EXPECT_EQ(announced.last(), (QVariantList{"Loaded", type}));
+
+        data()->setEditVoiceName("Renamed", type);
+        EXPECT_EQ(data()->getEditVoiceName(), "Renamed");
+        EXPECT_EQ(announced.last(), (QVariantList{"Renamed", type}));
+        EXPECT_EQ(voices()->voiceName(bank, 1), "Loaded") << "only the edit buffer is renamed";
+        data()->setEditVoiceName("OtherKind", type == 0 ? 1 : 0);
+        EXPECT_EQ(data()->getEditVoiceName(), "Renamed") << "a name for the other kind's edit buffer";
+
+        ASSERT_TRUE(data()->storeEditBuffer(bank, 3));
+        EXPECT_EQ(voices()->voiceName(bank, 3), "Renamed");
+        EXPECT_EQ(storedVoice(bank, 3).mid(kNameLength), storedVoice(bank, 1).mid(kNameLength));
+    }
+    EXPECT_EQ(server->MAPI_getValue(0, 0, 0, 0, nullptr), masterVolume) << "no name character reaches the multi";
+}
+
 TEST_F(VoiceData, AnImportFileOfAnotherKindIsRefused)
 {
     EXPECT_EQ(data()->loadImportFile("/nowhere/a.vcx"), nullptr);

@@ -162,6 +162,9 @@ public:
     // shorter name is followed by the block model's voice-name terminator.
     QString voiceName(short bank, short voice) override;
     void setVoiceName(short bank, short voice, const QString& name) override;
+    // The same name in the edit buffer laid out as a voice of the bank.
+    QString editBufferVoiceName(short bank) override;
+    void setEditBufferVoiceName(short bank, const QString& name) override;
     // 1 when another voice of a bank with unique names has the name, ignoring case; exceptVoice
     // -1 compares with every voice.
     int nameExists(short bank, const QString& name, int exceptVoice);
@@ -193,6 +196,11 @@ private:
     int initStoredVoices();
     void buildInitVoices();
     bool validVoice(int bank, int voice) const;
+    // Where an address lies inside a voice of the bank (what lookupVoiceParam tells), or -1.
+    qint64 paramPosition(short bank, const uchar* address, short* elementSize, uchar* paramSize);
+    // The name inside a buffer of the bank's voice size.
+    QString nameIn(short bank, const uchar* voice);
+    void writeName(short bank, uchar* voice, const QString& name);
     bool storedBank(int bank) const;
     void copyVoiceAndEditBuffer(int bank, uchar* voice, bool toVoice, int allImages);
     bool blankTerminator() const;

@@ -43,6 +43,8 @@ public:
     virtual bool initVoice(short bank, short voice) = 0;
     virtual QString voiceName(short bank, short voice) = 0;
     virtual void setVoiceName(short bank, short voice, const QString& name) = 0;
+    virtual QString editBufferVoiceName(short bank) = 0;
+    virtual void setEditBufferVoiceName(short bank, const QString& name) = 0;
 
     virtual int storeEditBufferToVoice(short bank, short voice) = 0;
     virtual int loadVoiceToEditBuffer(short bank, short voice, int allImages) = 0;

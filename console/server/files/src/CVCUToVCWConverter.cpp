@@ -31,9 +31,9 @@ constexpr Segment kBoardPart[] = {
     {202, 150, 34, K::Slot, 4}, {236, 184, 2, K::Controls}, {246, 194, 103, K::Copy},
 };
 constexpr RecordLayout kRecords[] = {
-    {RecordKind::Normal, 26400, 880, 128, 39712, 960, 608, kNormalPart, 257},
-    {RecordKind::Drum, 139584, 5024, 16, 286528, 5072, 8832, kDrumPart, 213},
-    {RecordKind::Board, 226144, 304, 192, 455008, 352, 9888, kBoardPart},
+    {RecordKind::Normal, 26400, 880, 128, kNormalPart, 257},
+    {RecordKind::Drum, 139584, 5024, 16, kDrumPart, 213},
+    {RecordKind::Board, 226144, 304, 192, kBoardPart},
 };
 
 // The editor's text padded to 32 bytes, 16 bytes 0xFF, "ZBKF", 76 bytes 0xFF.

@@ -28,9 +28,9 @@ constexpr Segment kBoardPart[] = {
     {202, 186, 34, K::Slot, 4}, {236, 220, 2, K::Controls}, {246, 234, 103, K::Copy},
 };
 constexpr RecordLayout kRecords[] = {
-    {RecordKind::Normal, 5632, 918, 256, 39712, 960, 608, kNormalPart, 298},
-    {RecordKind::Drum, 240640, 3903, 32, 286528, 5072, 8832, kDrumPart, 253},
-    {RecordKind::Board, 365536, 337, 128, 455008, 352, 9888, kBoardPart},
+    {RecordKind::Normal, 5632, 918, 256, kNormalPart, 298},
+    {RecordKind::Drum, 240640, 3903, 32, kDrumPart, 253},
+    {RecordKind::Board, 365536, 337, 128, kBoardPart},
 };
 
 // "Z5539 TMB V1.00" and its terminating zero.

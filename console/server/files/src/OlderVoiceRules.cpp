@@ -13,6 +13,24 @@ constexpr int kCommonTarget = 82;
 constexpr int kSlotTarget = 34;
 constexpr int kNameRecord = 32;
 
+// Where the records of a kind lie in the target: the first record, the bytes of a record and the
+// first name record.
+struct TargetPlace {
+    int first;
+    int size;
+    int names;
+};
+
+TargetPlace targetPlace(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Normal: return {39712, 960, 608};
+    case RecordKind::Drum: return {286528, 5072, 8832};
+    case RecordKind::Board: return {455008, 352, 9888};
+    }
+    return {};
+}
+
 // Effect types that exist in the previous generation; any other type is cleared with its
 // parameters.
 constexpr std::array<int, 129> kEffectTypes{
@@ -326,12 +344,13 @@ bool convert(const FormatLayout& layout, const uchar* src, int srcLen, uchar* ds
         || !std::equal(layout.header.begin(), layout.header.end(), src))
         return false;
     for (const RecordLayout& records : layout.records) {
+        const TargetPlace target = targetPlace(records.kind);
         for (int k = 0; k < records.count; ++k) {
             const uchar* source = src + records.source + records.sourceSize * k;
-            uchar* name = dst + records.names + kNameRecord * k;
+            uchar* name = dst + target.names + kNameRecord * k;
             std::memcpy(name, source, 10);
             std::memset(name + 10, 0, 4);
-            convertRecord(layout.format, records, source, dst + records.target + records.targetSize * k);
+            convertRecord(layout.format, records, source, dst + target.first + target.size * k);
         }
     }
     return true;

@@ -34,16 +34,13 @@ struct Segment {
     int arg = 0;
 };
 
-// One record kind of a format: where its records lie in the source and the target, and how a
-// record's part, elements or keys are laid out.
+// One record kind of a format: where its records lie in the source, and how a record's part,
+// elements or keys are laid out. Where they go in the target depends on the kind alone.
 struct RecordLayout {
     RecordKind kind;
     int source;        // first record
     int sourceSize;    // bytes of a record
     int count;
-    int target;        // first record in the target
-    int targetSize;
-    int names;         // first name record in the target
     std::span<const Segment> part;
     int elements = 0;  // first element (normal voices) or key (drum voices) in a source record
 };
@@ -60,6 +57,5 @@ constexpr int kTargetSize = 522624;
 // When src is a file of the layout (exact size and header) and dst has kTargetSize bytes, writes
 // every record of src into dst (bytes no record names stay as they are) and answers true.
 bool convert(const FormatLayout& layout, const uchar* src, int srcLen, uchar* dst, int dstLen);
-
 
 } // namespace oldervoices

@@ -1,5 +1,6 @@
 #include "CommonDetail.h"
 
+#include "addons/Translated.h"
 #include "detailpages/DetailForm.h"
 #include "detailpages/DetailPageTables.h"
 #include "interfaces/IMemAPI.h"
@@ -40,11 +41,6 @@ const DetailPageLayout kPageLayouts[CommonDetail::kPages] = {
 
 // The tab strip runs Tab0 to Tab7 from left to right.
 constexpr int kTabX[CommonDetail::kPages] = {139, 198, 256, 316, 375, 434, 493, 551};
-
-QString defaultText(const char* text)
-{
-    return QCoreApplication::translate("@default", text);
-}
 
 // A name may hold ASCII characters only, 0xA5 counting as the backslash 0x5C it replaces; codes
 // above 0xFF are let through. False when a character from 0x80 to 0xFF remains.
@@ -260,8 +256,8 @@ void CommonDetail::commonNameEnterPressed()
         return;
     QString text = m_nameEdit->text();
     if (!applyAsciiNameRule(text)) {
-        NS_Utilities::showMessage(this, NS_Utilities::PromptIcon::Warning, defaultText("CALYX-VELA ZN Editor"),
-                                  defaultText("Use the ASCII characters only"));
+        NS_Utilities::showMessage(this, NS_Utilities::PromptIcon::Warning, translated("CALYX-VELA ZN Editor"),
+                                  translated("Use the ASCII characters only"));
         m_nameEdit->setText(m_currentName);
         return;
     }

@@ -2,23 +2,17 @@
 // The Common Detail add-on: one action, one window at a time. Closing the window deletes it; the
 // next invocation builds a new one.
 
-#include "addons/TViewAddOn.h"
+#include "addons/TSingleViewAddOn.h"
 
 class CommonDetailIEditorExtensions;
 
-class CommonDetailAddOn final : public TViewAddOn<CommonDetailIEditorExtensions> {
+class CommonDetailAddOn final : public TSingleViewAddOn<CommonDetailIEditorExtensions> {
 public:
-    int GetActionCount(int* reserved) override;
     // The window's action, whatever id is asked for.
     TActionDescriptor* GetActionDescriptor(int actionId, HRESULT* result) override;
     // The window's container, or null (with S_OK) when it is open already, which then gets the focus.
     QWidget* CreateExtension(int actionId, HRESULT* result) override;
 
-    void viewDestroyed() { view_ = nullptr; }
-    QWidget* view() const { return view_; }
-
 private:
     ~CommonDetailAddOn() override = default;
-
-    QWidget* view_ = nullptr;
 };

@@ -30,7 +30,7 @@ constexpr int kReverbParam5 = 0x0A;
 
 class CommonDetailWindow : public DetailWindowFixture {
 protected:
-    static void SetUpTestSuite() { loadSuite(COMMONDETAIL_ADDON_PATH); }
+    static void SetUpTestSuite() { loadSuite(ADDON_PATH); }
     static void TearDownTestSuite() { unloadSuite(); }
 
     void SetUp() override

@@ -1,5 +1,6 @@
 #include "detailpages/DetailForm.h"
 
+#include "addons/BackgroundPicture.h"
 #include "memapi/TMemProxy.h"
 #include "utilities/PixmapTools.h"
 #include "widgets/COnOffButton.h"
@@ -11,14 +12,6 @@
 namespace {
 
 constexpr int kHeaderHeight = 40;
-
-void setBackgroundPicture(QWidget* widget, const char* image)
-{
-    QPalette palette = widget->palette();
-    palette.setBrush(QPalette::Window, QBrush(NS_Utilities::loadPixmap(QString::fromLatin1(image))));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 } // namespace
 
@@ -47,7 +40,7 @@ DetailFormWidgets buildDetailForm(QWidget* form, const QSize& size, std::span<co
         else
             frame->setFrameShape(QFrame::NoFrame);
         frame->setGeometry(QRect(QPoint(0, 0), layout.size));
-        setBackgroundPicture(frame, layout.image);
+        setBackgroundPicture(frame, QString::fromLatin1(layout.image));
         made.pages->addWidget(page);
     }
 
@@ -55,7 +48,7 @@ DetailFormWidgets buildDetailForm(QWidget* form, const QSize& size, std::span<co
     made.header->setObjectName(QStringLiteral("HeaderFrame"));
     made.header->setFrameShape(QFrame::NoFrame);
     made.header->setGeometry(0, 0, size.width(), kHeaderHeight);
-    setBackgroundPicture(made.header, headerImage);
+    setBackgroundPicture(made.header, QString::fromLatin1(headerImage));
     for (std::size_t n = 0; n < tabX.size(); ++n) {
         auto* tab = new COnOffButton(made.header, QStringLiteral("Tab%1").arg(n));
         tab->setGeometry(tabX[n], 3, 56, 17);

@@ -2,6 +2,7 @@
 
 #include "StripLook.h"
 
+#include "addons/BackgroundPicture.h"
 #include "interfaces/ICalyxVoiceData.h"
 #include "memapi/CSimpleNotifier.h"
 #include "utilities/PixmapTools.h"
@@ -59,14 +60,14 @@ ChannelStrip::ChannelStrip(QWidget* parent, const char* name, Qt::WindowFlags fl
     m_wholeStrip = new QFrame(this);
     m_wholeStrip->setObjectName(QStringLiteral("wholeStrip"));
     m_wholeStrip->setGeometry(0, 0, 43, 501);
-    StripLook::setBackgroundPicture(m_wholeStrip, kStripPicture);
+    setBackgroundPicture(m_wholeStrip, kStripPicture);
     m_wholeStrip->setFrameShape(QFrame::NoFrame);
     m_wholeStrip->setFrameShadow(QFrame::Plain);
     m_wholeStrip->setLineWidth(0);
 
     m_voiceBackground = new CPixmapSwitcher(m_wholeStrip, QStringLiteral("ChannelVoiceBackGround"));
     m_voiceBackground->setGeometry(1, 1, 43, 70);
-    StripLook::setBackgroundPicture(m_voiceBackground, kStripPicture);
+    setBackgroundPicture(m_voiceBackground, kStripPicture);
     m_voiceBackground->setLineWidth(0);
     m_voiceBackground->setMargin(0);
     m_voiceBackground->setCombinedImage(NS_Utilities::loadPixmap(QStringLiteral("calyx_ChannelHeaders.png")), 3);

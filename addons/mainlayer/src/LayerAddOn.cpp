@@ -1,30 +1,14 @@
 #include "LayerAddOn.h"
 
 #include "LayerIEditorExtensions.h"
-#include "StripLook.h"
 #include "addons/AddOnFactory.h"
 #include "addons/AddOnIds.h"
+#include "addons/BackgroundPicture.h"
 #include "addons/TActionDescriptor.h"
 #include "addons/TCalyxScrollView.h"
+#include "addons/Translated.h"
 
-#include <QCoreApplication>
 #include <QKeySequence>
-
-namespace {
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("@default", text);
-}
-
-} // namespace
-
-int LayerAddOn::GetActionCount(int* reserved)
-{
-    if (reserved)
-        *reserved = 0;
-    return 1;
-}
 
 TActionDescriptor* LayerAddOn::GetActionDescriptor(int actionId, HRESULT* result)
 {
@@ -48,22 +32,18 @@ TActionDescriptor* LayerAddOn::GetActionDescriptor(int actionId, HRESULT* result
 
 QWidget* LayerAddOn::CreateExtension(int, HRESULT* result)
 {
-    if (result)
-        *result = S_OK;
-    if (view_) {
-        view_->setFocus();
+    if (focusExistingView(result))
         return nullptr;
-    }
     auto* view = TCalyxScrollView<LayerAddOn>::createWindow();
     view->setDestroyOnClose(false);
     auto* frame = new LayerIEditorExtensions(this, services(), view->viewport(),
                                              translated(QT_TRANSLATE_NOOP("@default", "Channels")).toLatin1().constData(),
                                              Qt::WindowFlags());
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    StripLook::setBackgroundPicture(frame, QStringLiteral("calyx_MainMixerView-vela-zn.png"));
+    setBackgroundPicture(frame, QStringLiteral("calyx_MainMixerView-vela-zn.png"));
     view->holdFrame(frame);
     view->setWindowTitle(translated(QT_TRANSLATE_NOOP("@default", "Part Mixer")));
-    view_ = view;
+    setView(view);
     return view;
 }
 

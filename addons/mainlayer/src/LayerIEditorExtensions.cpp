@@ -5,12 +5,12 @@
 #include "MasterStripEx.h"
 #include "addons/AddOnIds.h"
 #include "addons/InvokeAction.h"
+#include "addons/Translated.h"
 #include "utilities/NS_Utilities.h"
 #include "widgets/CHotspotLabel.h"
 #include "widgets/COnOffButton.h"
 #include "widgets/CPixmapSwitcher.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -24,11 +24,6 @@ constexpr int kFirstVoiceList = 17;
 constexpr int kFirstHeader = 0;
 constexpr int kEvenHeader = 1;
 constexpr int kOddHeader = 2;
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("@default", text);
-}
 
 int stripX(int part)
 {

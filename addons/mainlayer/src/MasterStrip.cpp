@@ -2,6 +2,7 @@
 
 #include "StripLook.h"
 
+#include "addons/BackgroundPicture.h"
 #include "interfaces/ICalyxVoiceData.h"
 #include "widgets/CDial.h"
 #include "widgets/CFader.h"
@@ -45,7 +46,7 @@ MasterStrip::MasterStrip(QWidget* parent, const char* name, Qt::WindowFlags flag
     m_background->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_background->setMinimumSize(91, 428);
     m_background->setMaximumSize(32767, 32767);
-    StripLook::setBackgroundPicture(m_background, QStringLiteral("calyx_MasterStrip.png"));
+    setBackgroundPicture(m_background, QStringLiteral("calyx_MasterStrip.png"));
     m_background->setFrameShape(QFrame::StyledPanel);
     m_background->setFrameShadow(QFrame::Raised);
     m_background->setLineWidth(0);

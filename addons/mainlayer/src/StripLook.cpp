@@ -35,14 +35,6 @@ void setBlackBackground(QWidget* widget)
     widget->setPalette(palette);
 }
 
-void setBackgroundPicture(QWidget* widget, const QString& picture)
-{
-    QPalette palette = widget->palette();
-    palette.setBrush(QPalette::Window, QBrush(NS_Utilities::loadPixmap(picture)));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 void setupDial(CDial* dial, const QRect& geometry, const QString& picture)
 {
     setupControl(dial, geometry);

@@ -21,8 +21,6 @@ inline const QColor kBlack{0, 0, 0};
 QFont labelFont();
 // Black behind the widget, its own background drawn from its own origin.
 void setBlackBackground(QWidget* widget);
-// A picture as the widget's background, drawn from its own origin.
-void setBackgroundPicture(QWidget* widget, const QString& picture);
 // A knob of range 0 to 127 showing sub-image n of a 29-position picture, transparent, with a
 // number tool tip.
 void setupDial(CDial* dial, const QRect& geometry, const QString& picture = QStringLiteral("calyx_knob1states.png"));

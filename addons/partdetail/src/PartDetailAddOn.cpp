@@ -5,17 +5,11 @@
 #include "addons/AddOnIds.h"
 #include "addons/TActionDescriptor.h"
 #include "addons/TCalyxScrollView.h"
-
-#include <QCoreApplication>
+#include "addons/Translated.h"
 
 namespace {
 
 constexpr int kParts = 16;
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("@default", text);
-}
 
 } // namespace
 
@@ -36,12 +30,12 @@ TActionDescriptor* PartDetailAddOn::GetActionDescriptor(int actionId, HRESULT* r
     TActionDescriptor* descriptor = newDescriptor(kPartDetailAddOnId, result);
     if (!descriptor)
         return nullptr;
-    const QString partDetail = tr(QT_TRANSLATE_NOOP("@default", "Part Detail "));
+    const QString partDetail = translated(QT_TRANSLATE_NOOP("@default", "Part Detail "));
     if (actionId <= kParts) {
         descriptor->title = new QString(partDetail + QString::number(actionId));
-        descriptor->menuPath = new QString(tr(QT_TRANSLATE_NOOP("@default", "&Windows")) + QStringLiteral("[/]")
+        descriptor->menuPath = new QString(translated(QT_TRANSLATE_NOOP("@default", "&Windows")) + QStringLiteral("[/]")
                                            + partDetail + QStringLiteral("[/]")
-                                           + tr(QT_TRANSLATE_NOOP("@default", "Part ")) + QString::number(actionId));
+                                           + translated(QT_TRANSLATE_NOOP("@default", "Part ")) + QString::number(actionId));
         descriptor->menuOrder = 100;
         descriptor->itemOrder = static_cast<std::uint16_t>(actionId + 3);
         descriptor->flags = kActionSingleInstance | kActionKeepOnClose;
@@ -64,7 +58,7 @@ QWidget* PartDetailAddOn::CreateExtension(int windowId, HRESULT* result)
     frame->setAttribute(Qt::WA_DeleteOnClose);
     view->holdFrame(frame);
     const int part = windowId > kParts ? windowId - kParts : windowId;
-    view->setWindowTitle(tr(QT_TRANSLATE_NOOP("@default", "Part Detail ")) + QString::number(part));
+    view->setWindowTitle(translated(QT_TRANSLATE_NOOP("@default", "Part Detail ")) + QString::number(part));
     frame->setLayerNumber(part - 1);
     return view;
 }

@@ -25,7 +25,7 @@ constexpr int kFEGSustain = 0x27;
 
 class PartDetailWindow : public DetailWindowFixture {
 protected:
-    static void SetUpTestSuite() { loadSuite(PARTDETAIL_ADDON_PATH); }
+    static void SetUpTestSuite() { loadSuite(ADDON_PATH); }
     static void TearDownTestSuite() { unloadSuite(); }
 
     Frame* openPart(int action)

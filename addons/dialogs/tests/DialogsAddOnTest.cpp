@@ -206,6 +206,7 @@ TEST_F(DialogsAddOnFixture, SetupAndTransferActionsMakeTheirModalDialogs)
         {37, "StoreDialog", "Store Voice"},
         {17, "VoiceList", "Voice List"},
         {32, "VoiceList", "Voice List"},
+        {8, "VoiceListCategory", "Voice List"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -4,6 +4,7 @@
 #include "voice/ListSelectIEditorExtensions.h"
 #include "voice/StoreDialog.h"
 #include "voice/VoiceList.h"
+#include "voice/VoiceListCategory.h"
 #include "voice/WaveListIEditorExtensions.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,8 @@ QWidget* createVoiceDialog(int actionId, IGenericEditorPluginInterface* addOn, I
             QStringLiteral("00kCommon/kCommARPSF%1Type").arg(actionId - kDlgArpSelectSF + 1), false,
             defaultText("Arp Select Dialog"));
     switch (actionId) {
+    case kDlgVoiceList:
+        return new DialogsIEditorExtensions<VoiceListCategory>(addOn, services, parent);
     case kDlgStore:
         return new DialogsIEditorExtensions<StoreDialog>(addOn, services, parent);
     case kDlgAuditionPhraseNormal:

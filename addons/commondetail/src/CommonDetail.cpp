@@ -6,6 +6,7 @@
 #include "interfaces/IMemAPI.h"
 #include "memapi/AddressList.h"
 #include "memapi/CSimpleNotifier.h"
+#include "utilities/AsciiName.h"
 #include "utilities/PixmapTools.h"
 #include "utilities/Prompt.h"
 #include "widgets/CDial.h"
@@ -41,17 +42,6 @@ const DetailPageLayout kPageLayouts[CommonDetail::kPages] = {
 
 // The tab strip runs Tab0 to Tab7 from left to right.
 constexpr int kTabX[CommonDetail::kPages] = {139, 198, 256, 316, 375, 434, 493, 551};
-
-// A name may hold ASCII characters only, 0xA5 counting as the backslash 0x5C it replaces; codes
-// above 0xFF are let through. False when a character from 0x80 to 0xFF remains.
-bool applyAsciiNameRule(QString& text)
-{
-    text.replace(QChar(0xA5), QChar(0x5C));
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80 && c.unicode() <= 0xFF)
-            return false;
-    return true;
-}
 
 QString valueText(IMemAPI* api, const MAPI_AddressEntry& a, int value)
 {
@@ -254,14 +244,14 @@ void CommonDetail::commonNameEnterPressed()
 {
     if (!m_nameEdit)
         return;
-    QString text = m_nameEdit->text();
-    if (!applyAsciiNameRule(text)) {
+    const std::optional<QString> text = NS_Utilities::asciiName(m_nameEdit->text());
+    if (!text) {
         NS_Utilities::showMessage(this, NS_Utilities::PromptIcon::Warning, translated("CALYX-VELA ZN Editor"),
                                   translated("Use the ASCII characters only"));
         m_nameEdit->setText(m_currentName);
         return;
     }
-    const QByteArray bytes = text.toLatin1();
+    const QByteArray bytes = text->toLatin1();
     for (int i = 0; i < 10; ++i) {
         if (CSimpleNotifier* n = m_nameNotifiers[static_cast<std::size_t>(i)])
             n->setValue(i < bytes.size() ? static_cast<signed char>(bytes[i]) : 0);

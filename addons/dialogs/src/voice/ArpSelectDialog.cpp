@@ -4,10 +4,7 @@
 #include "voice/OListBox.h"
 #include "voice/ParameterAddress.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -17,19 +14,14 @@ constexpr int kUserMin = 8192;
 constexpr int kUserMax = 8447;
 } // namespace
 
-ArpSelectDialog::ArpSelectDialog(QWidget* parent) : DialogForm(parent)
+ArpSelectDialog::ArpSelectDialog(QWidget* parent)
+    : ValueListDialog(parent, QStringLiteral("ArpSelectDialog"), QStringLiteral("ArpSelectDialogLayout"),
+                      QStringLiteral("ArpListBox"))
 {
-    setObjectName(QStringLiteral("ArpSelectDialog"));
-    w_ = makeSelectListWidgets(this, QStringLiteral("ArpSelectDialogLayout"), QStringLiteral("ArpListBox"));
     w_.OKButton->setDefault(true);
     languageChange();
     resize(QSize(274, 328).expandedTo(minimumSizeHint()));
-
-    connect(w_.list, &QListWidget::currentRowChanged, this, &ArpSelectDialog::selectVoice);
     connect(w_.BankCombo, &QComboBox::activated, this, &ArpSelectDialog::selectBank);
-    connect(w_.OKButton, &QPushButton::clicked, this, &ArpSelectDialog::accept);
-    connect(w_.CancelButton, &QPushButton::clicked, this, &ArpSelectDialog::reject);
-    connect(w_.MonitorCheck, &QCheckBox::stateChanged, this, &ArpSelectDialog::selectVoice);
 }
 
 int ArpSelectDialog::parameterBound(bool maximum, int fallback)
@@ -55,12 +47,7 @@ void ArpSelectDialog::execute()
     int maxVal = 0;
     getArpValue(valueAtOpening_, minVal, maxVal);
     updateList(valueAtOpening_);
-    w_.MonitorCheck->hide();
-    hideBankChoice(w_);
-    QPointer<ArpSelectDialog> guard(this);
-    exec();
-    if (guard)
-        deleteLater();
+    runModal();
 }
 
 void ArpSelectDialog::selectBank(int bankNo)
@@ -78,8 +65,7 @@ void ArpSelectDialog::updateList(int arpType)
     if (!memapi() || !w_.list)
         return;
     const QSignalBlocker blocker(w_.list);
-    w_.list->clear();
-    rowValues_.clear();
+    clearList();
     const int presetMin = presetMinValue();
     const int presetMax = presetMaxValue();
     const int userMin = userMinValue();
@@ -90,40 +76,16 @@ void ArpSelectDialog::updateList(int arpType)
     const int value = (inPreset || inUser || arpType == kNoType) ? arpType : 0;
     if (inPreset || (!inUser && value != kNoType)) {
         w_.BankCombo->setCurrentIndex(0);
-        if (const auto address = firstParameterAddress(memapi(), paramPath())) {
-            for (int v = presetMin; v <= presetMax; ++v) {
-                QString text;
-                memapi()->MAPI_displayText(address->mid, 0, &text, nullptr, v, 0, address->hi, address->lo);
-                if (text.isEmpty())
-                    continue;
-                w_.list->addItem(text);
-                rowValues_.append(v);
-            }
-        }
+        if (const auto address = firstParameterAddress(memapi(), paramPath()))
+            addNamedValues(*address, address->mid, presetMin, presetMax);
     } else if (inUser) {
         w_.BankCombo->setCurrentIndex(1);
-        for (int v = userMin; v <= userMax; ++v) {
-            w_.list->addItem(tr("User ") + QString::number(v - userMin + 1));
-            rowValues_.append(v);
-        }
+        for (int v = userMin; v <= userMax; ++v)
+            addRow(tr("User ") + QString::number(v - userMin + 1), v);
     } else {
-        w_.list->addItem(tr("No Type"));
-        rowValues_.append(kNoType);
+        addRow(tr("No Type"), kNoType);
     }
-    if (const int row = rowValues_.rowOf(value); row >= 0)
-        w_.list->setCurrentRow(row);
-    updateFromList();
-}
-
-void ArpSelectDialog::selectVoice(int)
-{
-    updateFromList();
-}
-
-void ArpSelectDialog::updateFromList()
-{
-    if (const auto value = rowValues_.valueAt(w_.list->currentRow()))
-        setArpValue(*value);
+    showValue(value);
 }
 
 void ArpSelectDialog::setArpValue(int value)
@@ -134,34 +96,12 @@ void ArpSelectDialog::setArpValue(int value)
 
 void ArpSelectDialog::getArpValue(int& value, int& minVal, int& maxVal)
 {
-    const auto address = firstParameterAddress(memapi(), paramPath());
-    if (!address)
-        return;
-    value = memapi()->MAPI_getValue(address->hi, address->lo, address->mid, 0, nullptr);
-    minVal = memapi()->MAPI_minValue(address->hi, address->lo, address->mid, nullptr);
-    maxVal = memapi()->MAPI_maxValue(address->hi, address->lo, address->mid, nullptr);
-}
-
-void ArpSelectDialog::accept()
-{
-    updateFromList();
-    DialogForm::accept();
-}
-
-void ArpSelectDialog::reject()
-{
-    setArpValue(valueAtOpening_);
-    DialogForm::reject();
+    if (const auto address = firstParameterAddress(memapi(), paramPath()))
+        readValue(*address, address->mid, value, minVal, maxVal);
 }
 
 void ArpSelectDialog::languageChange()
 {
     setWindowTitle(tr("Arp Select"));
-    w_.textLabel1->setText(tr("Bank:"));
-    w_.BankCombo->clear();
-    w_.BankCombo->addItem(tr("Preset"));
-    w_.BankCombo->addItem(tr("User"));
-    w_.MonitorCheck->setText(tr("Monitor"));
-    w_.OKButton->setText(tr("OK"));
-    w_.CancelButton->setText(tr("Cancel"));
+    setCommonTexts();
 }

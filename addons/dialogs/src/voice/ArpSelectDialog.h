@@ -1,15 +1,11 @@
 #pragma once
-// Chooses an arpeggio type or an audition phrase from the names of its values. Each highlighted
-// value is written to the bound parameter at once; OK keeps it, Cancel writes back the value read
-// at opening. The adapter binds the parameter through the hooks paramPath(), useParameterRange()
-// and dialogTitle(); the form alone has none and writes nothing.
+// Chooses an arpeggio type or an audition phrase from the names of its values. The adapter binds
+// the parameter through the hooks paramPath(), useParameterRange() and dialogTitle(); the form
+// alone has none and writes nothing.
 
-#include "forms/DialogForm.h"
-#include "voice/SelectListWidgets.h"
+#include "voice/ValueListDialog.h"
 
-
-
-class ArpSelectDialog : public DialogForm {
+class ArpSelectDialog : public ValueListDialog {
     Q_OBJECT
 
 public:
@@ -26,28 +22,18 @@ public:
     virtual int presetMaxValue();
     virtual QString dialogTitle() const { return {}; }
 
-    OListBox* listBox() const { return w_.list; }
-
 public slots:
     // Lists the bank of the parameter's value and runs the dialog modally, then deletes it later.
     void execute();
     void selectBank(int bankNo);
     void updateList(int arpType);
-    void selectVoice(int voiceNo);
     void setArpValue(int value);
     void getArpValue(int& value, int& minVal, int& maxVal);
-    void accept() override;
-    void reject() override;
-    // Writes the value of the current row; nothing without one.
-    void updateFromList();
 
 protected slots:
     void languageChange();
 
 private:
+    void writeValue(int value) override { setArpValue(value); }
     int parameterBound(bool maximum, int fallback);
-
-    SelectListWidgets w_;
-    int valueAtOpening_ = 0;
-    ValueRows rowValues_;
 };

@@ -2,8 +2,8 @@
 
 #include "interfaces/ICalyxVoiceData.h"
 #include "interfaces/IMemAPI.h"
+#include "utilities/AsciiName.h"
 #include "utilities/Prompt.h"
-#include "voice/AsciiVoiceName.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -161,7 +161,7 @@ void StoreDialog::StoreButton_clicked()
     const int bank = currentBank();
     if (!data || !selected || !selected->isSelected() || bank < 0)
         return;
-    std::optional<QString> name = asciiVoiceName(cVoiceNameEdit->text());
+    std::optional<QString> name = NS_Utilities::asciiName(cVoiceNameEdit->text());
     if (!name) {
         NS_Utilities::showMessage(this, NS_Utilities::PromptIcon::Warning,
                                   QCoreApplication::translate("@default", "CALYX-VELA ZN Editor"),
@@ -192,7 +192,7 @@ void StoreDialog::OnEditVoiceNameChanged(const QString& name, int)
 
 void StoreDialog::checkInputVoiceName(const QString& name)
 {
-    const QString replaced = withBackslashForYen(name);
+    const QString replaced = NS_Utilities::withBackslashForYen(name);
     if (replaced != name)
         cVoiceNameEdit->setText(replaced);
 }

@@ -1,4 +1,6 @@
-#include "voice/AsciiVoiceName.h"
+#include "utilities/AsciiName.h"
+
+namespace NS_Utilities {
 
 namespace {
 constexpr char16_t kYen = 0xA5;
@@ -10,7 +12,7 @@ QString withBackslashForYen(QString name)
     return name.replace(QChar(kYen), QChar(kBackslash));
 }
 
-std::optional<QString> asciiVoiceName(const QString& name)
+std::optional<QString> asciiName(const QString& name)
 {
     const QString replaced = withBackslashForYen(name);
     for (const QChar c : replaced) {
@@ -19,3 +21,5 @@ std::optional<QString> asciiVoiceName(const QString& name)
     }
     return replaced;
 }
+
+} // namespace NS_Utilities

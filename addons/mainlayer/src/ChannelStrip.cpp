@@ -136,10 +136,7 @@ ChannelStrip::ChannelStrip(QWidget* parent, const char* name, Qt::WindowFlags fl
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-ChannelStrip::~ChannelStrip()
-{
-    deleteNotifiers();
-}
+ChannelStrip::~ChannelStrip() = default;
 
 void ChannelStrip::openDetail()
 {
@@ -156,37 +153,18 @@ void ChannelStrip::connectMemAPI(IMemAPI* memapiVal)
     setStoredMemAPI(memapiVal);
     if (!memapi())
         return;
-    // A repeated call replaces the notifiers: two sets would refresh the labels twice per change.
-    deleteNotifiers();
-    m_programNotifier = makeNotifier("FEkMixPart/kPartPrgNo");
-    m_bankLsbNotifier = makeNotifier("FEkMixPart/kPartBankSelLSB");
-    m_bankMsbNotifier = makeNotifier("FEkMixPart/kPartBankSelMSB");
+    m_voiceNotifiers.follow(memapi(), this, m_partIndex, SLOT(voicesChanged(int)));
     voicesChanged(0);
-}
-
-CSimpleNotifier* ChannelStrip::makeNotifier(const char* namedAddress)
-{
-    auto* notifier = new CSimpleNotifier(this, nullptr);
-    CSimpleNotifier::Create(memapi(), this, QString::fromLatin1(namedAddress), m_partIndex, SLOT(voicesChanged(int)),
-                            notifier, nullptr);
-    notifier->setAlwaysUpdate(true);
-    return notifier;
-}
-
-void ChannelStrip::deleteNotifiers()
-{
-    for (CSimpleNotifier** notifier : {&m_programNotifier, &m_bankLsbNotifier, &m_bankMsbNotifier}) {
-        delete *notifier;
-        *notifier = nullptr;
-    }
 }
 
 void ChannelStrip::voicesChanged(int)
 {
-    if (!memapi() || !m_programNotifier || !m_bankLsbNotifier)
+    const CSimpleNotifier* programNotifier = m_voiceNotifiers.program();
+    const CSimpleNotifier* bankLsbNotifier = m_voiceNotifiers.bankLsb();
+    if (!memapi() || !programNotifier || !bankLsbNotifier)
         return;
-    const int program = m_programNotifier->getValue();
-    const MAPI_AddressEntry& at = m_programNotifier->currentAddress();
+    const int program = programNotifier->getValue();
+    const MAPI_AddressEntry& at = programNotifier->currentAddress();
     QString text;
     memapi()->MAPI_displayText(at.mid, kPartVoiceName, &text, nullptr, program, 0, at.hi, at.lo);
     if (m_voiceName)
@@ -199,7 +177,7 @@ void ChannelStrip::voicesChanged(int)
     int bank = 0;
     if (!voiceData
         || !QMetaObject::invokeMethod(published, "bankTableID", Qt::DirectConnection, Q_RETURN_ARG(int, bank),
-                                      Q_ARG(int, m_bankLsbNotifier->currentAddress().mid)))
+                                      Q_ARG(int, bankLsbNotifier->currentAddress().mid)))
         return;
     QString category;
     voiceData->voiceNameCategory(static_cast<short>(bank), static_cast<short>(program), category);

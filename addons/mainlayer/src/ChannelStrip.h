@@ -5,6 +5,7 @@
 // (its part); three notifiers follow the part's program number and bank select for the labels.
 
 #include "StripForm.h"
+#include "addons/PartVoiceNotifiers.h"
 #include "widgets/CHotspotLabel.h"
 
 #include <QPointer>
@@ -13,7 +14,6 @@ class CDial;
 class CFader;
 class COnOffButton;
 class CPixmapSwitcher;
-class CSimpleNotifier;
 class QFrame;
 class QLabel;
 
@@ -51,9 +51,6 @@ protected slots:
     virtual void languageChange();
 
 private:
-    void deleteNotifiers();
-    CSimpleNotifier* makeNotifier(const char* namedAddress);
-
     QFrame* m_wholeStrip = nullptr;
     CPixmapSwitcher* m_voiceBackground = nullptr;
     // Moved out of the strip by the mixer, so it may go before the strip does.
@@ -72,8 +69,6 @@ private:
     CDial* m_eqHigh = nullptr;
     CDial* m_eqLow = nullptr;
 
-    CSimpleNotifier* m_programNotifier = nullptr;
-    CSimpleNotifier* m_bankLsbNotifier = nullptr;
-    CSimpleNotifier* m_bankMsbNotifier = nullptr;
+    PartVoiceNotifiers m_voiceNotifiers;
     int m_partIndex = 0;
 };

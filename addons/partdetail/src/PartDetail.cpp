@@ -101,48 +101,28 @@ void PartDetail::setLayerNumber(int part)
     m_partIndex = part;
 }
 
-CSimpleNotifier* PartDetail::notifier(const char* namedAddress)
-{
-    auto* made = new CSimpleNotifier(this, nullptr);
-    CSimpleNotifier::Create(memapi(), this, QString::fromLatin1(namedAddress), m_partIndex, SLOT(voicesChanged(int)),
-                            made, nullptr);
-    // The names follow every refresh, also one that leaves the values as they were.
-    made->setAlwaysUpdate(true);
-    return made;
-}
-
-// A second binding replaces the notifiers of the first, so that no change is reported twice.
-void PartDetail::deleteNotifiers()
-{
-    for (CSimpleNotifier** n : {&m_programNotifier, &m_bankLsbNotifier, &m_bankMsbNotifier}) {
-        delete *n;
-        *n = nullptr;
-    }
-}
-
 void PartDetail::connectMemAPI(IMemAPI*)
 {
     if (!memapi())
         return;
-    deleteNotifiers();
-    m_programNotifier = notifier("FEkMixPart/kPartPrgNo");
-    m_bankLsbNotifier = notifier("FEkMixPart/kPartBankSelLSB");
-    m_bankMsbNotifier = notifier("FEkMixPart/kPartBankSelMSB");
+    m_voiceNotifiers.follow(memapi(), this, m_partIndex, SLOT(voicesChanged(int)));
     voicesChanged(0);
 }
 
 void PartDetail::voicesChanged(int)
 {
     IMemAPI* api = memapi();
-    if (!api || !m_programNotifier || !m_bankLsbNotifier)
+    const CSimpleNotifier* programNotifier = m_voiceNotifiers.program();
+    const CSimpleNotifier* bankLsbNotifier = m_voiceNotifiers.bankLsb();
+    if (!api || !programNotifier || !bankLsbNotifier)
         return;
-    const MAPI_AddressEntry& program = m_programNotifier->currentAddress();
+    const MAPI_AddressEntry& program = programNotifier->currentAddress();
     QString voice;
-    api->MAPI_displayText(program.mid, 6, &voice, nullptr, m_programNotifier->getValue(), 0, program.hi, program.lo);
+    api->MAPI_displayText(program.mid, 6, &voice, nullptr, programNotifier->getValue(), 0, program.hi, program.lo);
     emit voiceTextChanged(voice);
-    const MAPI_AddressEntry& bank = m_bankLsbNotifier->currentAddress();
+    const MAPI_AddressEntry& bank = bankLsbNotifier->currentAddress();
     QString bankName;
-    api->MAPI_displayText(bank.mid, 5, &bankName, nullptr, m_bankLsbNotifier->getValue(), 0, bank.hi, bank.lo);
+    api->MAPI_displayText(bank.mid, 5, &bankName, nullptr, bankLsbNotifier->getValue(), 0, bank.hi, bank.lo);
     emit bankTextChanged(bankName);
 
     // A parameter the voice does not have loses its controls and its caption together.

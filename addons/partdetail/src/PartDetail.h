@@ -4,13 +4,13 @@
 // the part's bank and voice names and hides the controls of parameters that the part's voice
 // does not have. Everything that needs the memory API does nothing while memapi() is null.
 
+#include "addons/PartVoiceNotifiers.h"
 #include "detailpages/DetailForm.h"
 #include "detailpages/PageBuilder.h"
 
 #include <QWidget>
 
 class COnOffButton;
-class CSimpleNotifier;
 class IMemAPI;
 class QLabel;
 class QStackedWidget;
@@ -50,14 +50,10 @@ protected:
 private:
     void buildForm();
     void init();
-    void deleteNotifiers();
-    CSimpleNotifier* notifier(const char* namedAddress);
 
     DetailFormWidgets m_form;
     QLabel* m_partNumber = nullptr;
     std::vector<PageRecord> m_built;
     int m_partIndex = 0;
-    CSimpleNotifier* m_programNotifier = nullptr;
-    CSimpleNotifier* m_bankLsbNotifier = nullptr;
-    CSimpleNotifier* m_bankMsbNotifier = nullptr;
+    PartVoiceNotifiers m_voiceNotifiers;
 };

@@ -6,13 +6,17 @@
 #include "devicesim/SimulatedDevice.h"
 #include "utilities/ScriptedPrompt.h"
 
+#include "interfaces/SettingsKeys.h"
 #include "testsupport/TestFolders.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QListWidget>
+#include <QSettings>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,14 +49,21 @@ private:
     QTimer m_timer;
 };
 
-// The editor's page in the window, shown; null when the editor did not come up.
-CForeignWindowWrapper* shownEditor(host::HostWindow& window)
+// The editor's child of class Child in the shown window (its page, its workspace); null when the
+// editor did not come up.
+template <class Child>
+Child* shownChild(host::HostWindow& window)
 {
     if (!window.startError().isEmpty())
         return nullptr;
     window.show();
     pumpEvents();
-    return window.pageArea()->findChild<CForeignWindowWrapper*>();
+    return window.pageArea()->findChild<Child*>();
+}
+
+CForeignWindowWrapper* shownEditor(host::HostWindow& window)
+{
+    return shownChild<CForeignWindowWrapper>(window);
 }
 
 QStringList menuTitles(QMenuBar* bar)
@@ -199,11 +210,8 @@ QStringList windowTitles(QMdiArea* workspace)
 TEST(HostProgram, TheMixerOpensEachDetailWindow)
 {
     host::HostWindow window;
-    ASSERT_EQ(window.startError(), QString());
-    window.show();
-    pumpEvents();
-    auto* workspace = window.pageArea()->findChild<QMdiArea*>();
-    ASSERT_NE(workspace, nullptr);
+    auto* workspace = shownChild<QMdiArea>(window);
+    ASSERT_NE(workspace, nullptr) << qPrintable(window.startError());
     QObject* mixer = objectOfClass(workspace, "LayerIEditorExtensions");
     ASSERT_NE(mixer, nullptr) << qPrintable(windowTitles(workspace).join(", "));
 
@@ -217,6 +225,68 @@ TEST(HostProgram, TheMixerOpensEachDetailWindow)
     EXPECT_NE(objectOfClass(workspace, "PartDetailIEditorExtensions"), nullptr);
     EXPECT_NE(objectOfClass(workspace, "CommonDetailIEditorExtensions"), nullptr);
 
+    window.shutDown();
+    pumpEvents();
+}
+
+// Part 3's (index 2) bank select MSB (0), LSB (1) and program (2) changes among the messages sent.
+QList<QByteArray> part3VoiceChanges(const QList<QByteArray>& sent)
+{
+    QList<QByteArray> changes;
+    for (const QByteArray& m : sent)
+        if (m.size() == 9 && m.mid(4, 2) == QByteArray("\x37\x02", 2) && m.at(6) <= 2)
+            changes.append(m);
+    return changes;
+}
+
+// A voice of another bank chosen in part 3's voice list from the mixer reaches the device as its
+// bank select and program change.
+TEST(HostProgram, AVoiceChosenInAPartsVoiceListReachesTheDevice)
+{
+    QSettings(QString::fromLatin1(SettingsKeys::kDomain), QString::fromLatin1(SettingsKeys::kProduct))
+        .setValue(QString::fromLatin1(SettingsKeys::kVoiceSeachMode), 0);
+    host::HostWindow window;
+    auto* workspace = shownChild<QMdiArea>(window);
+    ASSERT_NE(workspace, nullptr) << qPrintable(window.startError());
+    QObject* mixer = objectOfClass(workspace, "LayerIEditorExtensions");
+    ASSERT_NE(mixer, nullptr);
+
+    const qsizetype before = window.midi().sentToDevice().size();
+    bool chosen = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        if (qstrcmp(modal->metaObject()->className(), "VoiceList") != 0) {
+            modal->done(0);
+            return;
+        }
+        auto* banks = modal->findChild<QComboBox*>(QStringLiteral("BankComboBox"));
+        auto* voices = modal->findChild<QListWidget*>(QStringLiteral("VoiceListBox"));
+        if (banks && voices && banks->count() > 1) {
+            banks->setCurrentIndex(1);
+            emit banks->activated(1);
+            voices->setCurrentRow(3);
+            chosen = true;
+        }
+        modal->accept();
+    });
+    watcher.start(5);
+    ASSERT_TRUE(QMetaObject::invokeMethod(mixer, "openVoiceDialog", Q_ARG(int, 2)));
+    watcher.stop();
+    ASSERT_TRUE(chosen);
+
+    const auto change = [](char parameter, char value) {
+        return QByteArray("\xF0\x7D\x10\x5A\x37\x02", 6) + parameter + value + '\xF7';
+    };
+    const QList<QByteArray> changes = part3VoiceChanges(window.midi().sentToDevice().mid(before));
+    ASSERT_FALSE(changes.isEmpty());
+    EXPECT_EQ(changes.first().at(6), 2) << "the opening rewrites the program only";
+    // The other bank: MSB, LSB, then its first program; then its fourth; OK sends the chosen voice
+    // again.
+    EXPECT_EQ(changes.mid(1), (QList<QByteArray>{change(0, 0x3F), change(1, 1), change(2, 0), change(2, 3),
+                                                 change(0, 0x3F), change(1, 1), change(2, 3)}));
     window.shutDown();
     pumpEvents();
 }

@@ -114,5 +114,6 @@ void fuzzOne(ShippedMaps& s, const QByteArray& input)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzOne(shipped(), QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    fuzzinput::forgetInputFiles();
     return 0;
 }

@@ -6,6 +6,7 @@
 // voice, the rest the block.
 
 #include "FuzzInput.h"
+#include "VoiceSnapshot.h"
 
 #include "CalyxIMemAPI.h"
 #include "CalyxIMemAPIQObject.h"
@@ -15,13 +16,14 @@
 #include "model/IVoiceMemory.h"
 #include "utilities/ScriptedPrompt.h"
 
-#include <vector>
+#include <memory>
 
 namespace {
 
 struct Fixture {
     NS_Utilities::ScriptedPrompt prompt;
     CalyxIMemAPI* server = nullptr;
+    std::unique_ptr<VoiceSnapshot> before; // every stored voice as the last accepted paste left it
 
     Fixture()
     {
@@ -32,20 +34,10 @@ struct Fixture {
         server = static_cast<CalyxIMemAPI*>(static_cast<IMemAPI*>(out));
         if (!server || !server->memory() || !server->memory()->voiceMap())
             fuzzinput::fail("the shipped maps do not load");
+        before = std::make_unique<VoiceSnapshot>(voices(), VoiceSnapshot::Ends);
     }
 
     IVoiceMemory* voices() const { return server->memory()->voiceMap()->voiceMemory(); }
-
-    std::vector<QByteArray> bank(int bank) const
-    {
-        std::vector<QByteArray> stored;
-        for (int voice = 0; voice < voices()->bankVoiceCount(bank); ++voice) {
-            int size = 0;
-            const unsigned char* data = voices()->getVoiceData(short(bank), short(voice), &size);
-            stored.emplace_back(reinterpret_cast<const char*>(data), data ? size : 0);
-        }
-        return stored;
-    }
 };
 
 Fixture& fixture()
@@ -66,23 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto first = short(input.byte());
     const QByteArray block = input.rest();
 
-    std::vector<std::vector<QByteArray>> before;
-    for (int b = 0; b < banks; ++b)
-        before.push_back(f.bank(b));
     const bool pasted = f.server->facade()->pasteVoiceBlock(bank, first, block);
     const int voiceSize = bank < banks ? f.voices()->bankVoiceSize(bank) : 0;
     const qsizetype count = pasted ? (block.size() - 4) / voiceSize : 0;
     if (pasted && (block.size() - 4) % voiceSize != 0)
         fuzzinput::fail("a block of a broken length was pasted");
-    for (int b = 0; b < banks; ++b) {
-        const std::vector<QByteArray> after = f.bank(b);
-        for (size_t voice = 0; voice < after.size(); ++voice) {
-            const bool target = b == bank && qsizetype(voice) >= first && qsizetype(voice) < first + count;
-            if (after[voice].size() != before[size_t(b)][voice].size())
-                fuzzinput::fail("a paste changed a voice's size");
-            if (!target && after[voice] != before[size_t(b)][voice])
-                fuzzinput::fail("a paste changed a voice outside its range");
-        }
-    }
+    const bool inRange = f.before->unchanged([&](int b, int voice) {
+        return b == bank && voice >= first && voice < first + count;
+    });
+    if (!inRange)
+        fuzzinput::fail("a paste changed a voice outside its range or a voice's size");
+    f.before->retake(bank, first, int(count));
     return 0;
 }

@@ -8,6 +8,7 @@
 // bytes 2 to 4 the offset (big-endian, modulo that file's size) from which the rest overwrites it.
 
 #include "FuzzInput.h"
+#include "MemorySnapshot.h"
 
 #include "ContainerFixture.h"
 #include "FileServer.h"
@@ -30,7 +31,7 @@ struct Editor {
     FileServer server;
     CMapReaderFactory readers;
     std::unique_ptr<CSynthMemory> memory;
-    QByteArray before;
+    std::unique_ptr<MemorySnapshot> before; // the memory as the last open that changed it left it
 
     explicit Editor(const QString& dataFolder)
     {
@@ -39,26 +40,7 @@ struct Editor {
             fuzzinput::fail("the shipped maps do not load");
         memory->setVoiceName(0, 7, "Fuzz");
         memory->multiMap()->setPartMute(3, true, false);
-        before = snapshot();
-    }
-
-    // Every stored voice of both maps (the multi's image among them) and the parts' mute and solo.
-    QByteArray snapshot()
-    {
-        QByteArray bytes;
-        for (CPrmCtrl* map : {memory->voiceMap(), memory->multiMap()}) {
-            IVoiceMemory* voices = map->voiceMemory();
-            for (int bank = 0; bank < voices->bankCount(); ++bank) {
-                for (int voice = 0; voice < voices->bankVoiceCount(bank); ++voice) {
-                    int size = 0;
-                    if (const unsigned char* data = voices->getVoiceData(short(bank), short(voice), &size))
-                        bytes.append(reinterpret_cast<const char*>(data), size);
-                }
-            }
-        }
-        for (int part = 0; part < CLibraryFile::kParts; ++part)
-            bytes.append(char(memory->multiMap()->isPartMuted(part) | memory->multiMap()->isPartSoloed(part) << 1));
-        return bytes;
+        before = std::make_unique<MemorySnapshot>(memory.get());
     }
 
     QByteArray stream()
@@ -176,9 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             changed = file.open() || file.isLibraryOnly();
         }
     }
-    const QByteArray now = e.snapshot();
-    if (!changed && now != e.before)
+    if (changed)
+        e.before->retake();
+    else if (!e.before->unchanged())
         fuzzinput::fail("a file that failed to open changed the memory");
-    e.before = now;
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "BulkReceiveInput.h"
 #include "FuzzInput.h"
+#include "JoinInput.h"
 #include "RemoteCtrlFixture.h"
 #include "ListedPortAccessor.h"
 
@@ -63,10 +64,10 @@ QByteArray asChunks(const QList<QByteArray>& replies, int size, bool sysexFlag)
             const QByteArray chunk = reply.mid(at, size);
             if (out.size() + chunk.size() + 5 > kSeedLimit)
                 return out;
-            out.append(static_cast<char>((chunk.size() << 1) | (sysexFlag ? 1 : 0)));
+            out.append(joininput::control(static_cast<int>(chunk.size()), sysexFlag));
             out.append(chunk);
             if (!channelMessageSent) {
-                out.append(static_cast<char>(3 << 1));
+                out.append(joininput::control(3, false));
                 out.append("\x90\x3C\x40", 3);
                 channelMessageSent = true;
             }
@@ -467,8 +468,8 @@ int main(int argc, char** argv)
             // A message that loses its F7 while it grows past the size limit in long chunks, the
             // tail of it, and a whole message after.
             QByteArray oversize = QByteArray::fromHex("05F001");
-            for (qsizetype at = 0; at <= TMIDITransport::kMaxMessageSize; at += TWinMIDI::kBufferSize)
-                oversize += QByteArray::fromHex("FF2222");
+            for (qsizetype at = 0; at <= joininput::kJoinLimit; at += TWinMIDI::kBufferSize)
+                oversize += joininput::control(joininput::kFullBuffer, true) + QByteArray::fromHex("2222");
             writeSeed(corpus + "/sysex_join", QStringLiteral("oversize"), oversize + QByteArray::fromHex("0501F707F009F7"));
         }
     }

@@ -64,15 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NS_Utilities::ScriptedPrompt prompt;
     const QString path = fuzzinput::writeFile(data, size, kFile);
 
-    CMapReaderFactory readers;
-    CPrmCtrl map(nullptr, &readers);
-    const QString dataFolder = path.left(path.size() - kFile.size() - 1);
-    const int result = map.create(kKind, dataFolder);
-    fuzzinput::expectResult(result, "map");
-    // Shows whether a seed loads whole; corpus makers use it.
-    if (qEnvironmentVariableIsSet("VELA_FUZZ_VERBOSE"))
-        std::fprintf(stderr, "map %s, %d boxes\n", result ? "loaded" : "failed", int(prompt.shown().size()));
-    if (result == 1)
-        readBack(map);
+    {
+        CMapReaderFactory readers;
+        CPrmCtrl map(nullptr, &readers);
+        const QString dataFolder = path.left(path.size() - kFile.size() - 1);
+        const int result = map.create(kKind, dataFolder);
+        fuzzinput::expectResult(result, "map");
+        // Shows whether a seed loads whole; corpus makers use it.
+        if (qEnvironmentVariableIsSet("VELA_FUZZ_VERBOSE"))
+            std::fprintf(stderr, "map %s, %d boxes\n", result ? "loaded" : "failed", int(prompt.shown().size()));
+        if (result == 1)
+            readBack(map);
+    }
+    fuzzinput::forgetInputFiles();
     return 0;
 }

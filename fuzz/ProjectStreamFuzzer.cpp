@@ -9,6 +9,7 @@
 
 #include "FuzzInput.h"
 #include "HostDoubles.h"
+#include "MemorySnapshot.h"
 
 #include "CalyxIMemAPI.h"
 #include "CalyxMemAPIFactory.h"
@@ -25,6 +26,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -94,6 +96,8 @@ struct Fixture {
         server->memory()->setVoiceName(0, 7, "Fuzz");
         const QByteArray current = save();
         bases = {QByteArray(), current, olderStream(current, false), olderStream(current, true)};
+        memory = std::make_unique<MemorySnapshot>(server->memory());
+        retake();
     }
 
     QByteArray save()
@@ -106,16 +110,19 @@ struct Fixture {
         return bytes;
     }
 
-    // The preferences, the layout and the memory as a project stream shows them.
-    QByteArray state()
+    // The preferences, the layout and the memory as the last accepted stream left them.
+    bool unchanged() { return prefs.values == values && prefs.layout == layout && memory->unchanged(); }
+
+    void retake()
     {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_3_3);
-        out << prefs.values << prefs.layout;
-        server->memory()->saveViaStream(&out);
-        return bytes;
+        values = prefs.values;
+        layout = prefs.layout;
+        memory->retake();
     }
+
+    QMap<int, QVariant> values;
+    QString layout;
+    std::unique_ptr<MemorySnapshot> memory;
 };
 
 Fixture& fixture()
@@ -145,11 +152,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fixture& f = fixture();
     fuzzinput::Bytes in(data, size);
     const QByteArray bytes = streamOf(in, f.bases);
-    const QByteArray before = f.state();
     IStream* stream = createMemoryStream(bytes.constData(), size_t(bytes.size()));
     const HRESULT result = f.server->MAPI_loadFromStream(stream);
     stream->Release();
-    if (result != S_OK && f.state() != before)
+    if (result == S_OK)
+        f.retake();
+    else if (!f.unchanged())
         fuzzinput::fail("a refused project stream changed the editor");
     return 0;
 }

@@ -25,14 +25,20 @@ const QByteArray& testPartsIni()
     return parts;
 }
 
-} // namespace
+// The small multi as the tests make it, made once: each run writes to a copy of it.
+const remotetest::FakeMulti& testMulti()
+{
+    static const remotetest::FakeMulti multi;
+    return multi;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// Starts a manager on the fuzzed files and drives the surface it defines.
+void drive(const uint8_t* data, size_t size)
 {
     fuzzinput::ensureApplication();
     // A fresh multi each run: the manager writes to it.
     PlainPortObject port{true};
-    remotetest::FakeMulti owner;
+    remotetest::FakeMulti owner = testMulti();
     owner.inUse = true;
     owner.surfacePort = &port;
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -58,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& shown : prompt.shown())
             std::fprintf(stderr, "box: %s %s\n", qPrintable(shown.message.caption), qPrintable(shown.message.text));
     if (!manager.isActive())
-        return 0;
+        return;
     // The surface as the fuzzed file wires it: every key tapped, every encoder turned both ways,
     // every fader moved, so that its windows, pages and parameter rows are walked.
     manager.update(15);
@@ -76,5 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager.receiveMessage(fader.status, 0x00, 0x40, true);
     for (int i = 0; i < 4; ++i)
         manager.tick();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    drive(data, size);
+    fuzzinput::forgetInputFiles();
     return 0;
 }

@@ -17,28 +17,24 @@
 #include "transport/TWinMIDI.h"
 #include "winmm/ScriptedMidiDriver.h"
 
-#include <thread>
 #include <vector>
 
 namespace {
 
-// The transport with its pusher thread's passes left empty: the ring is drained by the thread
-// that feeds it.
+// The transport with its pusher thread stopped once the input is open: the thread that feeds the
+// ring drains it, so each run is the same, and a wake of the pusher costs no thread switch.
 class DrainedWinMIDI final : public TWinMIDI {
 public:
     DrainedWinMIDI() : TWinMIDI(nullptr) {}
     ~DrainedWinMIDI() override = default;
 
-    void drain() { read(0, nullptr, true, false); }
-
-protected:
-    int read(int length, const void* data, bool sysexFlag, bool shortMessage) override
+    void* openDrained(int port)
     {
-        return std::this_thread::get_id() == m_feeder ? TWinMIDI::read(length, data, sysexFlag, shortMessage) : 0;
+        void* handle = openInput(port);
+        stopPusherThread();
+        return handle;
     }
-
-private:
-    const std::thread::id m_feeder = std::this_thread::get_id();
+    void drain() { read(0, nullptr, true, false); }
 };
 
 struct OpenInput {
@@ -51,7 +47,7 @@ struct OpenInput {
     {
         driver.addInput(u"Synth");
         transport->registerMIDIobserver(&observer);
-        handle = static_cast<HMIDIIN>(transport->openInput(1));
+        handle = static_cast<HMIDIIN>(transport->openDrained(1));
         if (!handle)
             fuzzinput::fail("the scripted input does not open");
     }
@@ -60,7 +56,7 @@ struct OpenInput {
 OpenInput& input()
 {
     fuzzinput::ensureApplication();
-    // Kept open for the life of the process: opening starts a thread.
+    // Kept open for the life of the process.
     static OpenInput open;
     return open;
 }

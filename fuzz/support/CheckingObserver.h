@@ -16,6 +16,7 @@
 class CheckingObserver : public TMIDIReaderRefConInterface {
 public:
     qsizetype longestChunk = 0;
+    qsizetype limit = TMIDITransport::kMaxMessageSize; // the transport's limit of a joined message
     QByteArray last; // the latest system-exclusive message
 
     int read(int length, const void* data, bool, bool shortMessage) override
@@ -30,7 +31,7 @@ public:
             fuzzinput::fail("a system-exclusive message without its F7");
         if (!shortMessage && std::any_of(bytes, bytes + length, [](unsigned char b) { return b >= 0xF8; }))
             fuzzinput::fail("a real-time byte inside a system-exclusive message");
-        if (length > std::max(TMIDITransport::kMaxMessageSize, longestChunk))
+        if (length > std::max(limit, longestChunk))
             fuzzinput::fail("a joined message past the size limit");
         if (!shortMessage) {
             // Kept in place: a buffer of real-time bytes is delivered byte by byte.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -40,14 +41,34 @@ void write(const QString& path, const uint8_t* data, size_t size)
         fail("cannot write the input file");
 }
 
+// The same folder for every input: making and removing a folder per input costs more than most
+// runs.
+const QString& inputFolder()
+{
+    static const QString folder = processFolder().path() + QStringLiteral("/input");
+    return folder;
+}
+
 } // namespace
 
 QString writeFile(const uint8_t* data, size_t size, const QString& name)
 {
-    const QString path = freshFolder() + "/" + name;
-    QDir().mkpath(QFileInfo(path).path());
+    static QSet<QString> madeFolders;
+    // What was parsed from the folder belonged to the previous input.
+    forgetInputFiles();
+    const QString path = inputFolder() + "/" + name;
+    const QString parent = QFileInfo(path).path();
+    if (!madeFolders.contains(parent)) {
+        QDir().mkpath(parent);
+        madeFolders.insert(parent);
+    }
     write(path, data, size);
     return path;
+}
+
+void forgetInputFiles()
+{
+    forgetIniFilesBelow(inputFolder());
 }
 
 QString overwriteFile(const uint8_t* data, size_t size)

@@ -11,10 +11,15 @@
 
 namespace fuzzinput {
 
-// Writes the bytes to a file in a fresh folder (name may hold subfolders) and answers its path.
-// Parsed definition files are cached by path, so a path is never used twice; the folder's parses
-// are forgotten when the next fresh folder is made.
+// Writes the bytes to a file (name may hold subfolders) in this process's input folder, the same
+// for every input, and answers its path. Parsed definition files are cached by path: the parses
+// of the files below the input folder are forgotten first, so the files a target writes there
+// beside it are read afresh too; a target writes the same names every run.
 QString writeFile(const uint8_t* data, size_t size, const QString& name = QStringLiteral("input.tpm"));
+
+// Forgets the parses of the input folder's files at the end of a run, when nothing reads them any
+// more: memory that outlives a run makes the fuzzer look for a leak after it.
+void forgetInputFiles();
 
 // Writes the bytes over this process's one scratch file and answers its path: for readers that
 // parse the file outside the cache.

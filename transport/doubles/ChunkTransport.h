@@ -17,6 +17,8 @@ public:
         return feed(chunk.constData(), static_cast<int>(chunk.size()), sysexFlag);
     }
 
+    using TMIDITransport::setMaxMessageSize;
+
     int numberOfInputs() const override { return 0; }
     int numberOfOutputs() const override { return 0; }
     QUuid getInpPortDescriptor(int) const override { return {}; }

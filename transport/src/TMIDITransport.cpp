@@ -193,7 +193,7 @@ void TMIDITransport::joinPiece(const unsigned char* bytes, int length, bool syse
             return;
         state.pending = std::make_unique<TMIDIEvent>();
     }
-    if (state.pending->size() + length > kMaxMessageSize) {
+    if (state.pending->size() + length > maxMessageSize_) {
         state.pending.reset();
         state.discarding = !endsMessage;
         return;

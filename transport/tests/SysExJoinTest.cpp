@@ -88,4 +88,17 @@ TEST(SysExJoinLimit, MessageOfExactlyTheLimitIsDelivered)
     EXPECT_EQ(observer.deliveries()[0].bytes.size(), TMIDITransport::kMaxMessageSize);
 }
 
+TEST(SysExJoinLimit, LoweredLimitDropsALongerMessageAndKeepsTheNext)
+{
+    RecordingObserver observer;
+    ChunkTransport transport;
+    transport.setMaxMessageSize(8);
+    transport.registerMIDIobserver(&observer);
+    for (const QByteArray& chunk : {bytes({0xF0, 0x01, 0x02, 0x03, 0x04}), bytes({0x05, 0x06, 0x07, 0xF7}),
+                                    bytes({0xF0, 0x01, 0x02, 0x03, 0x04}), bytes({0x05, 0x06, 0xF7})})
+        transport.feed(chunk);
+    ASSERT_EQ(observer.deliveries().size(), 1u);
+    EXPECT_EQ(observer.deliveries()[0].bytes, bytes({0xF0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xF7}));
+}
+
 } // namespace

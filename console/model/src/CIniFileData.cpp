@@ -105,8 +105,12 @@ bool CIniFileData::parse(const QString& fileName)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
-    // One byte past the limit tells a file that grew since it was looked at.
-    const QByteArray content = file.read(kMaxFileSize + 1);
+    // Read as large as the file says it is, plus one byte that tells a file grown since it was
+    // looked at: asking for the limit itself would allocate that much for every small file.
+    const qint64 expected = std::min(info.size(), kMaxFileSize);
+    QByteArray content = file.read(expected + 1);
+    if (content.size() > expected)
+        content += file.read(kMaxFileSize + 1 - content.size());
     if (content.size() > kMaxFileSize)
         return fail(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
     if (file.error() != QFileDevice::NoError)

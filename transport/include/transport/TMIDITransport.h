@@ -79,6 +79,9 @@ protected:
     void stopPusherThread();
     // Wakes the pusher thread; safe from any thread, the driver's included.
     void wake();
+    // A lower limit than kMaxMessageSize for the pending message, for doubles that reach the
+    // limit with a few chunks; set before input arrives.
+    void setMaxMessageSize(qsizetype size) { maxMessageSize_ = size; }
 
 private:
     friend class TMIDIEventPushThread;
@@ -90,6 +93,7 @@ private:
     IMIDIPortAccessor* accessor_;
     std::atomic<unsigned> refCount_{1};
     std::atomic<bool> terminated_{false};
+    qsizetype maxMessageSize_ = kMaxMessageSize;
     std::unique_ptr<TMIDIObserverList> observers_;
     TMIDIEventPushThread* pusher_ = nullptr;
     std::unique_ptr<TMIDIWakeEvent> wakeEvent_;

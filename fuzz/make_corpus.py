@@ -12,6 +12,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 DATA = ROOT / "data" / "TZEDITOR" / "CALYX-VELAZN"
 CORPUS = ROOT / "fuzz" / "corpus"
+PARSER_LIMIT = 4096
 
 
 def sections(text):
@@ -49,6 +50,12 @@ def cut(text, rows, whole=32):
     return "\n".join(result) + "\n"
 
 
+def head(text, limit):
+    """The whole lines of text that fit in limit bytes: the parser target's inputs are at most
+    that long (fuzz/run), and a longer seed would be cut inside a line."""
+    return text[: text.rfind("\n", 0, limit) + 1]
+
+
 def write(target, name, text):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -59,7 +66,7 @@ def main():
     voice = (DATA / "CALYX-VELAZN(Voice)" / "VECALYX-VELAZN.tpm").read_text()
     for name in ("parts.ini", "PlugIn/ZNPB1.tpm", "PlugIn/ZNPB1Voices.ini"):
         write("ini_parser", pathlib.Path(name).name, (DATA / name).read_text())
-    write("ini_parser", "voice-1-row.tpm", cut(voice, 1))
+    write("ini_parser", "voice-1-row.tpm", head(cut(voice, 1), PARSER_LIMIT))
     # The board target reads the board file up to a NUL and its voice list after it.
     for board in ("ZNPB1", "ZNPB2"):
         text = (DATA / "PlugIn" / f"{board}.tpm").read_text()

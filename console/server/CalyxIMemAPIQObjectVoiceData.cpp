@@ -472,9 +472,10 @@ bool CalyxIMemAPIQObject::moveVoices(short bank, short first, short last, short 
 
 void CalyxIMemAPIQObject::sendMonitorMessages()
 {
-    // An audition goes out without a pause between its messages.
-    ServerLockGuard guard(m_server);
-    while (m_server->memory()->bulkTimer()) {
+    // An audition goes out without a pause between its messages. Each message goes through the
+    // same tick as a paced dump: the end of the audition stops the bulk engines after the tick,
+    // not from inside it, where the memory's lock is held.
+    while (tickMemory()) {
     }
 }
 

@@ -12,7 +12,10 @@
 #include "transfer/PresetReceiveDialog.h"
 #include "transfer/ReceiveDialog.h"
 #include "transfer/ReceivingDialog.h"
+#include "transfer/MonitorEditVoiceAction.h"
+#include "transfer/MonitorVoiceAction.h"
 #include "transfer/TransmitDialog.h"
+#include "transfer/TransmitProgressIEditorExtensions.h"
 #include "transfer/TransmittingDialog.h"
 #include "toolbar/ToolbarIEditorExtensions.h"
 #include "voice/VoiceDialogActions.h"
@@ -27,6 +30,8 @@
 #include <QMdiArea>
 #include <QSettings>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -114,6 +119,10 @@ QWidget* DialogsAddOn::CreateExtension(int actionId, HRESULT* result)
         return new DialogsIEditorExtensions<TransmitDialog>(this, services_, parent);
     case kDlgTransmitMulti:
         return new DialogsIEditorExtensions<TransmittingDialog>(this, services_, parent);
+    case kDlgMonitorEditVoice:
+        return new TransmitProgressIEditorExtensions(this, services_, parent, std::make_unique<MonitorEditVoiceAction>());
+    case kDlgMonitorVoice:
+        return new TransmitProgressIEditorExtensions(this, services_, parent, std::make_unique<MonitorVoiceAction>());
     case kDlgReceivePresetVoices:
         return new DialogsIEditorExtensions<PresetReceiveDialog>(this, services_, parent);
     case kDlgToolbar:

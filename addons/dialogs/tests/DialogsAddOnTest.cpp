@@ -198,6 +198,8 @@ TEST_F(DialogsAddOnFixture, SetupAndTransferActionsMakeTheirModalDialogs)
         {6, "TransmitDialog", "Transmit"},
         {7, "TransmittingDialog", "Transmitting bulk data....."},
         {9, "PresetReceiveDialog", "Receive Preset Voices"},
+        {34, "TransmittingDialog", "Transmitting bulk data....."},
+        {36, "TransmittingDialog", "Transmitting bulk data....."},
         {10, "ArpSelectDialog", "Arp Select"},
         {38, "WaveSelectDialog", "Wave Select"},
         {41, "ArpSelectDialog", "Arp Select"},

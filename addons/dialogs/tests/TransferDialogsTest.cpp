@@ -328,12 +328,21 @@ TEST_F(TransferDialogsTest, TransmitDialogDestroyedDuringASendStopsIt)
     EXPECT_EQ(facade.calls, QStringList({"sendUserVoiceBulk 0", "stopBulkRequest"}));
 }
 
-// Records the send it is asked to start, as the monitoring adapter starts one.
+// Records the send it is asked to start, as the monitoring adapter starts one; `whileStarting`
+// reports what the core reports before the start returns, `answer` whether a send was started.
 class StartingTransmit : public WithMemAPI<TransmittingDialog> {
 public:
     using WithMemAPI::WithMemAPI;
     int started = 0;
-    void startTransmit() override { ++started; }
+    bool answer = true;
+    std::function<void()> whileStarting;
+    bool startTransmit() override
+    {
+        ++started;
+        if (whileStarting)
+            whileStarting();
+        return answer;
+    }
 };
 
 TEST_F(TransferDialogsTest, TransmittingDialogClosesOnceTheSendIsComplete)
@@ -356,6 +365,31 @@ TEST_F(TransferDialogsTest, TransmittingDialogClosesOnceTheSendIsComplete)
         EXPECT_EQ(monitor->started, 1);
         emit facade.bulkProgressChanged(100);
     }, &TransmittingDialog::transmit);
+}
+
+TEST_F(TransferDialogsTest, TransmittingDialogShowsNoSendThatEndedBeforeItOrNeverStarted)
+{
+    const struct {
+        bool started;
+        int reportedAtOnce; // -1: nothing
+    } cases[] = {{false, -1}, {true, 100}, {true, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reportedAtOnce);
+        auto* monitor = new StartingTransmit(&memAPI);
+        monitor->answer = c.started;
+        if (c.reportedAtOnce >= 0)
+            monitor->whileStarting = [&] { emit facade.bulkProgressChanged(c.reportedAtOnce); };
+        QPointer<TransmittingDialog> dialog(monitor);
+        bool shown = false;
+        QTimer::singleShot(0, monitor, [&] {
+            shown = true;
+            dialog->done(0);
+        });
+        monitor->transmit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(shown);
+        EXPECT_TRUE(dialog.isNull());
+    }
 }
 
 TEST_F(TransferDialogsTest, ReportsFromTheCoresThreadWhileTheGuiIsBusyArriveOnceEach)

@@ -2,6 +2,7 @@
 
 #include "interfaces/ICalyxVoiceData.h"
 #include "interfaces/IMemAPI.h"
+#include "transfer/CoreVoiceData.h"
 #include "utilities/NS_Utilities.h"
 
 #include <QLayout>
@@ -58,7 +59,6 @@ QStringList TransferForm::bulkListNames(IMemAPI* memAPI, int kind)
 
 void TransferForm::stopCoreTransfer(IMemAPI* memAPI)
 {
-    QObject* core = memAPI ? memAPI->MAPI_qself() : nullptr;
-    if (auto* voiceData = dynamic_cast<ICalyxVoiceData*>(core))
+    if (ICalyxVoiceData* voiceData = coreVoiceData(memAPI))
         voiceData->stopBulkRequest();
 }

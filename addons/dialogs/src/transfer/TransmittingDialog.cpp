@@ -32,9 +32,11 @@ void TransmittingDialog::execute()
 {
     runFrame(kMultiLinks, [this](IMemAPI*) {
         progressBar_->setValue(0);
-        emit startBulkTransfer();
+        // Cleared before the start: a send reporting its end at once must not be waited for.
         closePermitted_ = false;
-        exec();
+        emit startBulkTransfer();
+        if (!closePermitted_)
+            exec();
     });
 }
 
@@ -44,8 +46,9 @@ void TransmittingDialog::transmit()
         return;
     runFrame({kProgress}, [this](IMemAPI*) {
         progressBar_->setValue(0);
-        startTransmit();
-        exec();
+        closePermitted_ = false;
+        if (startTransmit() && !closePermitted_)
+            exec();
     });
 }
 

@@ -1,24 +1,32 @@
-// The multi receive dialog over the real server and the simulated device.
+// The receive and transmit dialogs over the real server and the simulated device: the multi, a
+// bank of user voices and the preset voices.
 
 #include "CalyxIMemAPIQObject.h"
 #include "CustomBulkTimerThread.h"
 #include "DeviceRig.h"
 #include "FormWithMemAPI.h"
+#include "transfer/PresetReceiveDialog.h"
 #include "transfer/ReceiveDialog.h"
 #include "transfer/ReceivingDialog.h"
+#include "transfer/TransmitDialog.h"
 #include "transfer/TransmittingDialog.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include "model/CSynthMemory.h"
+#include "model/IVoiceMemory.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -89,6 +97,47 @@ TEST_P(DeviceTransfer, TheMultiReceiveShowsTheOutcomeAndStoresOnlyAWholeDump)
     }
 }
 
+// What a test does with a transfer dialog that the user starts.
+struct TransferSteps {
+    std::function<void()> choose;       // before Start
+    std::function<void()> afterReplies; // once the device has answered
+    std::function<QString()> outcome;   // read while the dialog shows
+};
+
+// Runs `form` modally: Start begins the transfer, the device answers (the replies to the
+// requests, or the identity reply a send waits for) and the core's pacing ends. Answers the
+// outcome; a transfer still running then is stopped and the dialog closed.
+template <class Form>
+QString runTransfer(DeviceRig& rig, Form* form, const TransferSteps& steps)
+{
+    QString shown;
+    QTimer::singleShot(0, form, [&] {
+        if (steps.choose)
+            steps.choose();
+        form->template findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
+        rig.device.pump();
+        rig.server->facade()->pacingThread()->waitIdle();
+        QCoreApplication::processEvents();
+        if (steps.afterReplies) {
+            steps.afterReplies();
+            QCoreApplication::processEvents();
+        }
+        shown = steps.outcome();
+        if (!form->template findChild<QPushButton*>(QStringLiteral("CloseButton"))->isEnabled())
+            form->stopTransfer();
+        form->close();
+    });
+    form->execute();
+    rig.server->facade()->stopBulkRequest();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shown;
+}
+
+QString groupTitle(QWidget* form)
+{
+    return form->findChild<QGroupBox*>(QStringLiteral("GroupBox"))->title();
+}
+
 // A bank of user voices and the preset voices, received through the voice receive dialog.
 TEST(DeviceVoiceReceive, EachChoiceIsReceivedToTheEnd)
 {
@@ -96,24 +145,15 @@ TEST(DeviceVoiceReceive, EachChoiceIsReceivedToTheEnd)
         SCOPED_TRACE(presets);
         DeviceRig rig;
         auto* form = new WithMemAPI<ReceiveDialog>(rig.server.get());
-        QString title;
         int items = 0;
-        QTimer::singleShot(0, form, [&] {
-            auto* combo = form->findChild<QComboBox*>(QStringLiteral("ReceiveTypeComboBox"));
-            items = combo->count();
-            combo->setCurrentIndex(presets ? combo->count() - 1 : 0);
-            form->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
-            rig.device.pump();
-            rig.server->facade()->pacingThread()->waitIdle();
-            QCoreApplication::processEvents();
-            title = form->findChild<QGroupBox*>(QStringLiteral("GroupBox"))->title();
-            if (!form->findChild<QPushButton*>(QStringLiteral("CloseButton"))->isEnabled())
-                form->stopTransfer();
-            form->close();
-        });
-        form->execute();
-        rig.server->facade()->stopBulkRequest();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString title = runTransfer<ReceiveDialog>(
+            rig, form,
+            {[&] {
+                 auto* combo = form->findChild<QComboBox*>(QStringLiteral("ReceiveTypeComboBox"));
+                 items = combo->count();
+                 combo->setCurrentIndex(presets ? combo->count() - 1 : 0);
+             },
+             nullptr, [form] { return groupTitle(form); }});
         EXPECT_GT(items, 1) << "the server's banks and the preset voices";
         EXPECT_EQ(title, QStringLiteral("Receive completed successfully"));
         EXPECT_TRUE(rig.device.refused().isEmpty());
@@ -139,6 +179,120 @@ TEST(DeviceTransmit, TheMultiSentLeavesTheDeviceHoldingOurs)
     EXPECT_EQ(devicesMulti(rig), ourMulti(rig));
     EXPECT_TRUE(rig.device.refused().isEmpty());
 }
+
+// Every voice of our voice memory, the preset banks among them, bank by bank.
+QList<QByteArray> ourVoices(DeviceRig& rig)
+{
+    IVoiceMemory* voices = rig.server->memory()->voiceMap()->voiceMemory();
+    QList<QByteArray> all;
+    for (int bank = 0; bank < voices->bankCount(); ++bank) {
+        for (int voice = 0; voice < voices->bankVoiceCount(bank); ++voice) {
+            int size = 0;
+            const unsigned char* data = voices->getVoiceData(static_cast<short>(bank), static_cast<short>(voice), &size);
+            all.append(data ? QByteArray(reinterpret_cast<const char*>(data), size) : QByteArray());
+        }
+    }
+    return all;
+}
+
+// The device's voice `voice` of the first user bank, its blocks' data one after the other.
+QByteArray devicesFirstBankVoice(const QList<devicesim::Frame>& frames, int voice)
+{
+    QByteArray bytes;
+    for (const devicesim::Frame& f : frames) {
+        if (f.header == QByteArray::fromHex("0e00") + char(voice)) {
+            for (const devicesim::Block& b : f.blocks)
+                bytes += b.data;
+        }
+    }
+    return bytes;
+}
+
+TEST(DeviceTransmit, TheFirstUserBankSentLeavesTheDeviceHoldingOurVoices)
+{
+    DeviceRig rig;
+    IVoiceMemory* voices = rig.server->memory()->voiceMap()->voiceMemory();
+    const int count = voices->bankVoiceCount(0);
+    ASSERT_GT(count, 0);
+    const auto differing = [&] {
+        const QList<devicesim::Frame> frames = rig.device.memory();
+        int n = 0;
+        for (int v = 0; v < count; ++v) {
+            int size = 0;
+            const unsigned char* ours = voices->getVoiceData(0, static_cast<short>(v), &size);
+            if (devicesFirstBankVoice(frames, v) != QByteArray(reinterpret_cast<const char*>(ours), size))
+                ++n;
+        }
+        return n;
+    };
+    ASSERT_EQ(differing(), count);
+    auto* form = new WithMemAPI<TransmitDialog>(rig.server.get());
+    const QString title = runTransfer<TransmitDialog>(
+        rig, form,
+        {[form] { form->findChild<QComboBox*>(QStringLiteral("TransmitTypeComboBox"))->setCurrentIndex(0); },
+         nullptr, [form] { return groupTitle(form); }});
+    EXPECT_EQ(title, QStringLiteral("Transmit completed successfully"));
+    EXPECT_EQ(differing(), 0);
+    EXPECT_TRUE(rig.device.refused().isEmpty());
+}
+
+// A receive of the voices that the device spoils: the voice receive dialog shows the error in
+// its group title, the preset-voice dialog in its status line; no box, and no voice is stored.
+enum class VoiceRoute { UserBank, PresetVoices };
+
+class DeviceVoiceReceiveFault : public ::testing::TestWithParam<std::tuple<VoiceRoute, DeviceCase>> {};
+
+// A device that stays silent: the dialog's time-out, which would come seconds later.
+template <class Form>
+std::function<void()> timeoutWhenSilent(Form* form, Fault fault)
+{
+    if (fault != Fault::Silence)
+        return nullptr;
+    return [form] { form->timeout(); };
+}
+
+TEST_P(DeviceVoiceReceiveFault, ShowsItsErrorInTheDialogAndStoresNothing)
+{
+    const auto& [route, c] = GetParam();
+    DeviceRig rig;
+    rig.device.setFault(c.fault);
+    NS_Utilities::ScriptedPrompt prompt;
+    const QList<QByteArray> before = ourVoices(rig);
+    QString shown;
+    if (route == VoiceRoute::UserBank) {
+        auto* form = new WithMemAPI<ReceiveDialog>(rig.server.get());
+        shown = runTransfer<ReceiveDialog>(rig, form,
+                                           {nullptr, timeoutWhenSilent(form, c.fault), [form] { return groupTitle(form); }});
+    } else {
+        // The dialog shows only while the host has no preset voices recorded as stored.
+        rig.prefs.values[kPrefPresetVoicesStored] = 0;
+        auto* form = new WithMemAPI<PresetReceiveDialog>(rig.server.get());
+        shown = runTransfer<PresetReceiveDialog>(rig, form,
+                                                 {nullptr, timeoutWhenSilent(form, c.fault), [form] {
+                                                      auto* status = form->findChild<QLabel*>(QStringLiteral("Status"));
+                                                      return status->isVisible() ? status->text() : QString();
+                                                  }});
+    }
+    EXPECT_EQ(shown, QString::fromLatin1(c.box));
+    EXPECT_TRUE(prompt.shown().isEmpty());
+    EXPECT_EQ(ourVoices(rig), before);
+}
+
+const DeviceCase kVoiceFaults[] = {
+    {"badChecksum", Fault::BadChecksum, "Bulk Data Checksum Error!"},
+    {"wrongCount", Fault::WrongByteCount, "Bulk Data Byte Count Error!"},
+    {"missingMessage", Fault::MissingDataMessage, "Bulk Data Number Error!"},
+    {"silence", Fault::Silence, "Bulk Data Timeout Error!"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceVoiceReceiveFault,
+                         ::testing::Combine(::testing::Values(VoiceRoute::UserBank, VoiceRoute::PresetVoices),
+                                            ::testing::ValuesIn(kVoiceFaults)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == VoiceRoute::UserBank ? "userBank_"
+                                                                                               : "presetVoices_")
+                                    + std::get<1>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeviceTransfer,
                          ::testing::Values(DeviceCase{"received", Fault::None, nullptr},

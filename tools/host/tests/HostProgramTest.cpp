@@ -209,6 +209,8 @@ QStringList windowTitles(QMdiArea* workspace)
 // editor's workspace.
 TEST(HostProgram, TheMixerOpensEachDetailWindow)
 {
+    // A slow run reaches the preset-voice question, which would wait for an answer.
+    ModalDialogCloser closer;
     host::HostWindow window;
     auto* workspace = shownChild<QMdiArea>(window);
     ASSERT_NE(workspace, nullptr) << qPrintable(window.startError());

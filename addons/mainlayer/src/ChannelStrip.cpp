@@ -12,7 +12,6 @@
 #include "widgets/COnOffButton.h"
 #include "widgets/CPixmapSwitcher.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMetaObject>
@@ -23,11 +22,6 @@ const QString kStripPicture = QStringLiteral("calyx_ChannelStrip.png");
 
 // Display-text kind of a part's voice name for a program number.
 constexpr LONG kPartVoiceName = 6;
-
-QString stripText(const char* text)
-{
-    return QCoreApplication::translate("ChannelStrip", text);
-}
 
 CHotspotLabel* makeNameLabel(QWidget* parent, const char* name, const QRect& geometry, const QRect& hotSpot)
 {
@@ -126,14 +120,8 @@ ChannelStrip::ChannelStrip(QWidget* parent, const char* name, Qt::WindowFlags fl
     connect(m_bankName, &CHotspotLabel::hotspotClicked, this, &ChannelStrip::openVoice);
     connect(m_voiceName, &CHotspotLabel::hotspotClicked, this, &ChannelStrip::openVoice);
 
-    QWidget* order[] = {m_bankName, m_voiceName, m_eqHigh, m_eqMid, m_eqLow, m_insertion, m_reverbSend,
-                        m_chorusSend, m_mute, m_solo, m_pan, m_fader, m_detailButton};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    // The strip's picture holds still and covers all of it.
-    setAttribute(Qt::WA_StaticContents);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    chainTabOrder({m_bankName, m_voiceName, m_eqHigh, m_eqMid, m_eqLow, m_insertion, m_reverbSend, m_chorusSend,
+                   m_mute, m_solo, m_pan, m_fader, m_detailButton});
 }
 
 ChannelStrip::~ChannelStrip() = default;
@@ -186,17 +174,14 @@ void ChannelStrip::voicesChanged(int)
 
 void ChannelStrip::languageChange()
 {
-    setWindowTitle(stripText("ChannelStrip"));
+    setWindowTitle(classText("ChannelStrip"));
     if (m_voiceName)
         m_voiceName->setText(QString());
     m_bankName->setText(QString());
-    m_partNumber->setText(stripText("Part1"));
+    m_partNumber->setText(classText("Part1"));
     for (COnOffButton* button : {m_detailButton, m_solo, m_mute, m_insertion})
         button->setText(QString());
-    const struct {
-        CProxyControl* control;
-        const char* address;
-    } bound[] = {
+    setNamedAddresses({
         {m_fader, "FEkMixPart/kPartVolume"},
         {m_pan, "FEkMixPart/kPartPan"},
         {m_solo, "FEkEditorSwitches/kPartSolo"},
@@ -207,7 +192,5 @@ void ChannelStrip::languageChange()
         {m_eqMid, "FEkMixPart/kPartEQMidGain"},
         {m_eqHigh, "FEkMixPart/kPartEQHiGain"},
         {m_eqLow, "FEkMixPart/kPartEQLoGain"},
-    };
-    for (const auto& b : bound)
-        b.control->setNamedAddress(stripText(b.address));
+    });
 }

@@ -10,15 +10,9 @@
 #include "widgets/CPopup.h"
 #include "widgets/CPullDownMenu.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 
 namespace {
-
-QString masterText(const char* text)
-{
-    return QCoreApplication::translate("MasterStrip", text);
-}
 
 // The master EQ knobs keep the focus policy a dial comes with.
 CDial* makeEqDial(QWidget* parent, const char* name, const QRect& geometry)
@@ -73,13 +67,8 @@ MasterStrip::MasterStrip(QWidget* parent, const char* name, Qt::WindowFlags flag
     languageChange();
 
     connect(m_detailButton, &COnOffButton::clicked, this, &MasterStrip::openDetail);
-    QWidget* order[] = {m_eqHigh, m_eqHighMid, m_eqLowMid, m_eqLow, m_reverbType, m_chorusType,
-                        m_effectType, m_effectSwitch, m_fader, m_detailButton};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    setAttribute(Qt::WA_StaticContents);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    chainTabOrder({m_eqHigh, m_eqHighMid, m_eqLowMid, m_eqLow, m_reverbType, m_chorusType, m_effectType,
+                   m_effectSwitch, m_fader, m_detailButton});
 }
 
 MasterStrip::~MasterStrip() = default;
@@ -133,17 +122,14 @@ void MasterStrip::initComboBoxesFromMemAPI()
 
 void MasterStrip::languageChange()
 {
-    setWindowTitle(masterText("MasterStrip"));
+    setWindowTitle(classText("MasterStrip"));
     m_detailButton->setText(QString());
-    m_detailButton->setProperty("operation", masterText("Push"));
+    m_detailButton->setProperty("operation", classText("Push"));
     m_effectSwitch->setText(QString());
-    m_effectType->setText(masterText("V-Distortion"));
-    m_chorusType->setText(masterText("Chorus1"));
-    m_reverbType->setText(masterText("Hall1"));
-    const struct {
-        CProxyControl* control;
-        const char* address;
-    } bound[] = {
+    m_effectType->setText(classText("V-Distortion"));
+    m_chorusType->setText(classText("Chorus1"));
+    m_reverbType->setText(classText("Hall1"));
+    setNamedAddresses({
         {m_eqHighMid, "00kCommon/kCommEQHiMidGain"},
         {m_eqHigh, "00kCommon/kCommEQHiGain"},
         {m_effectSwitch, "FBkCommonMasterEF/kMasterEFSw"},
@@ -153,7 +139,5 @@ void MasterStrip::languageChange()
         {m_reverbType, "FBkCommonReverb/kRevType"},
         {m_eqLow, "FBkCommon/kCommEQLoGain"},
         {m_eqLowMid, "00kCommon/kCommEQLoMidGain"},
-    };
-    for (const auto& b : bound)
-        b.control->setNamedAddress(masterText(b.address));
+    });
 }

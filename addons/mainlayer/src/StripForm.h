@@ -1,6 +1,8 @@
 #pragma once
-// What both mixer strips share: the memory API they were given, and the UI layers registered
-// with them, each layer marked collapsible or not (nothing in the editor registers one yet).
+// What both mixer strips share: the memory API they were given, the UI layers registered with
+// them, each layer marked collapsible or not (nothing in the editor registers one yet), and how
+// they name their controls' addresses and chain their Tab order. A strip's picture holds still
+// and covers all of it.
 
 #include "interfaces/IMemAPI.h"
 
@@ -8,6 +10,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <initializer_list>
+
+class CProxyControl;
 
 class StripForm : public QWidget {
     Q_OBJECT
@@ -29,7 +34,20 @@ protected:
 
     void setStoredMemAPI(IMemAPI* api) { m_memAPI = api; }
 
+    // A text translated in the strip's class context.
+    QString classText(const char* text) const;
+
+    struct NamedControl {
+        CProxyControl* control;
+        const char* address;
+    };
+    // Gives each control its named address, translated in the strip's class context.
+    void setNamedAddresses(std::initializer_list<NamedControl> controls) const;
+    // Tab goes from each widget to the next.
+    void chainTabOrder(std::initializer_list<QWidget*> order);
+
 private:
+    const char* const m_className;
     IMemAPI* m_memAPI = nullptr;
     QList<QWidget*> m_uiLayers;
     std::uint32_t m_collapsibleMask = 0;

@@ -1,6 +1,7 @@
 #include "CommonDetailIEditorExtensions.h"
 
 #include "CommonDetailAddOn.h"
+#include "addons/FocusRequest.h"
 #include "addons/InvokeAction.h"
 #include "interfaces/IMemAPI.h"
 #include "detailpages/DetailForm.h"

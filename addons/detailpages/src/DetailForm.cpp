@@ -79,12 +79,3 @@ std::map<int, QWidget*> boundControls(QWidget* root, int (*key)(const MAPI_Addre
     }
     return controls;
 }
-
-bool focusIsOn(QWidget* window, int hi, int mid, int lo)
-{
-    auto* focused = dynamic_cast<TMemProxy*>(window->focusWidget());
-    if (!focused)
-        return false;
-    const MAPI_AddressEntry& a = focused->currentAddress();
-    return a.hi == hi && a.mid == mid && a.lo == lo;
-}

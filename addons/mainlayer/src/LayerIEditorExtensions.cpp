@@ -4,6 +4,7 @@
 #include "LayerAddOn.h"
 #include "MasterStripEx.h"
 #include "addons/AddOnIds.h"
+#include "addons/FocusRequest.h"
 #include "addons/InvokeAction.h"
 #include "addons/Translated.h"
 #include "utilities/NS_Utilities.h"
@@ -187,11 +188,8 @@ void LayerIEditorExtensions::remoteControlFocus(int hi, int mid, int lo)
                     [&] { emit remoteFocusChanged(hi, mid, lo); });
         return;
     }
-    if (const auto* focused = dynamic_cast<const TMemProxy*>(focusWidget())) {
-        const MAPI_AddressEntry& at = focused->currentAddress();
-        if (at.hi == hi && at.mid == mid && at.lo == lo)
-            return;
-    }
+    if (focusIsOn(this, hi, mid, lo))
+        return;
     if (QWidget* found = control(hi, mid, lo))
         found->setFocus(Qt::OtherFocusReason);
 }

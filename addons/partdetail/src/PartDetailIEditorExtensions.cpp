@@ -1,6 +1,7 @@
 #include "PartDetailIEditorExtensions.h"
 
 #include "PartDetailAddOn.h"
+#include "addons/FocusRequest.h"
 #include "addons/InvokeAction.h"
 #include "interfaces/IMemAPI.h"
 #include "detailpages/DetailForm.h"

@@ -42,6 +42,3 @@ void selectTab(const DetailFormWidgets& form, int n);
 // The bound controls below `root` by key, in object-tree order, the first of a key kept. The
 // sliders are left out: of a slider and dial pair a focus request reaches the dial.
 std::map<int, QWidget*> boundControls(QWidget* root, int (*key)(const MAPI_AddressEntry& address));
-
-// True when the window's focus widget is a control bound to exactly (hi, mid, lo).
-bool focusIsOn(QWidget* window, int hi, int mid, int lo);

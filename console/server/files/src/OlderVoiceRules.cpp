@@ -8,8 +8,6 @@ namespace oldervoices {
 
 namespace {
 
-constexpr int kCommonSource = 66;
-constexpr int kCommonTarget = 82;
 constexpr int kSlotTarget = 34;
 constexpr int kNameRecord = 32;
 

@@ -98,6 +98,9 @@ void UniIMIDIPortAccessor::store(bool output) const
     QSettings settings(QSettings::UserScope, domain_, product_);
     QStringList names = settings.value(namesKey(output)).toStringList();
     QStringList ids = settings.value(idsKey(output)).toStringList();
+    // Nothing is written when the lists already pair up and hold every identity: an accessor made
+    // for each look at the ports leaves the file alone while the ports stay the same.
+    bool changed = ids.size() != names.size();
     // The lists pair by position, and a hand-edited file may give them different lengths: the
     // identities are made as long as the names (an identity without a name can never be used,
     // a name without one reads as absent), so what is appended pairs up.
@@ -114,7 +117,10 @@ void UniIMIDIPortAccessor::store(bool output) const
             continue;
         names.append(it.value());
         ids.append(it.key().toString());
+        changed = true;
     }
+    if (!changed)
+        return;
     settings.setValue(namesKey(output), names);
     settings.setValue(idsKey(output), ids);
     settings.sync();

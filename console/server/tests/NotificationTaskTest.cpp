@@ -7,11 +7,11 @@
 #include "model/CSynthMemory.h"
 
 #include "MemAPIDouble.h"
+#include "testsupport/PumpUntil.h"
 
 #include <QCoreApplication>
 
 #include <atomic>
-#include <chrono>
 #include <future>
 #include <memory>
 #include <thread>
@@ -44,20 +44,6 @@ void observe(IMemAPI* server, const std::vector<unsigned>& addresses, std::vecto
 {
     for (unsigned address : addresses)
         out->push_back(std::make_unique<AddressObserver>(server, address, log));
-}
-
-// Runs the GUI thread's events until `done` or a generous deadline; no fixed waits.
-template <typename Done>
-bool deliverUntil(Done done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::yield();
-    }
-    return true;
 }
 
 TEST(NotificationTask, AReceiveSwitchByteAlsoAlertsItsEightBits)
@@ -103,7 +89,7 @@ TEST(NotificationTask, EveryChangeOfAProducerThreadIsDelivered)
         }
     });
     producer.join();
-    ASSERT_TRUE(deliverUntil([&] { return log.size() >= addresses.size(); }));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return log.size() >= addresses.size(); }));
     std::sort(log.begin(), log.end());
     std::sort(addresses.begin(), addresses.end());
     EXPECT_EQ(log, addresses);

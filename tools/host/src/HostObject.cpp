@@ -1,5 +1,6 @@
 #include "HostObject.h"
 
+#include "interfaces/HostIds.h"
 #include "tq5host/IMPNotificationSink.h"
 
 #include "utilities/GuidConversion.h"
@@ -7,11 +8,17 @@
 
 #include "com/TaskMemory.h"
 
+#include <cstring>
+
 namespace host {
 
 namespace {
 
 constexpr DWORD kCookie = 1;
+// The machine's ports are numbered after the simulated ones, in both directions alike, so that
+// a number names one port of the host.
+constexpr int kFirstMachinePortNumber = 3;
+constexpr GUID kThruProperty = {0xEF742C81, 0xEFCD, 0x11D5, {0x92, 0xD4, 0x00, 0xB0, 0xD0, 0xD2, 0xCE, 0xA4}};
 
 template <class Interface, class Object>
 bool answer(REFIID iid, const IID& wanted, Object* self, void** out)
@@ -23,9 +30,24 @@ bool answer(REFIID iid, const IID& wanted, Object* self, void** out)
     return true;
 }
 
+// Copies a property value whole into the caller's buffer, or nothing when it does not fit.
+HRESULT copyOut(const void* value, std::size_t length, void* data, ULONG size, ULONG* returned)
+{
+    if (!data || size < length)
+        return E_INVALIDARG;
+    std::memcpy(data, value, length);
+    if (returned)
+        *returned = ULONG(length);
+    return S_OK;
+}
+
 } // namespace
 
-HostObject::HostObject() : m_ports({kSimulatedDevicePort, kSimulatedSurfacePort}) {}
+HostObject::HostObject()
+    : m_ports{{kSimulatedDevicePort, kSimulatedSurfacePort}, {kSimulatedDevicePort, kSimulatedSurfacePort}},
+      m_nextNumber(kFirstMachinePortNumber)
+{
+}
 
 HRESULT HostObject::QueryInterface(REFIID iid, void** out)
 {
@@ -40,17 +62,41 @@ HRESULT HostObject::QueryInterface(REFIID iid, void** out)
     return E_NOINTERFACE;
 }
 
-QList<HostPort> HostObject::ports() const
+QList<HostPort> HostObject::ports(bool output) const
 {
     std::lock_guard guard(m_lock);
-    return m_ports;
+    return m_ports[output];
 }
 
-HRESULT HostObject::getPorts(bool, MPPortList* list)
+bool HostObject::setMachinePorts(const QList<MachinePort>& inputs, const QList<MachinePort>& outputs)
+{
+    std::lock_guard guard(m_lock);
+    bool changed = false;
+    for (bool output : {false, true}) {
+        const QList<MachinePort>& machine = output ? outputs : inputs;
+        QList<HostPort> next{kSimulatedDevicePort, kSimulatedSurfacePort};
+        for (const MachinePort& port : machine) {
+            auto number = m_numbers.constFind(port.identity);
+            if (number == m_numbers.constEnd())
+                number = m_numbers.insert(port.identity, m_nextNumber++);
+            next.append({*number, port.identity, port.name});
+        }
+        const auto same = [](const HostPort& a, const HostPort& b) {
+            return a.number == b.number && a.identity == b.identity && a.name == b.name;
+        };
+        if (!std::equal(next.begin(), next.end(), m_ports[output].begin(), m_ports[output].end(), same)) {
+            m_ports[output] = next;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+HRESULT HostObject::getPorts(bool output, MPPortList* list)
 {
     if (!list)
         return E_POINTER;
-    const QList<HostPort> all = ports();
+    const QList<HostPort> all = ports(output);
     list->count = std::int32_t(all.size());
     list->records = static_cast<MPPortRecord*>(CoTaskMemAlloc(std::size_t(all.size()) * sizeof(MPPortRecord)));
     if (!list->records) {
@@ -69,13 +115,18 @@ HRESULT HostObject::report(int code, const GUID* port, OLECHAR* name, const GUID
         return E_POINTER;
     const QUuid identity = toQUuid(*port);
     std::lock_guard guard(m_lock);
-    for (const HostPort& known : std::as_const(m_ports)) {
-        if (known.identity != identity)
-            continue;
-        m_connected.removeAll(known.number);
-        if (code != kMPPortDisconnected)
-            m_connected.append(known.number);
+    if (code == kMPPortDisconnected) {
+        m_connected.removeIf([&](const HostPort& connected) { return connected.identity == identity; });
         return S_OK;
+    }
+    for (const QList<HostPort>& direction : m_ports) {
+        for (const HostPort& known : direction) {
+            if (known.identity != identity)
+                continue;
+            m_connected.removeIf([&](const HostPort& connected) { return connected.number == known.number; });
+            m_connected.append(known);
+            return S_OK;
+        }
     }
     return E_FAIL;
 }
@@ -83,19 +134,43 @@ HRESULT HostObject::report(int code, const GUID* port, OLECHAR* name, const GUID
 QList<int> HostObject::connectedPorts() const
 {
     std::lock_guard guard(m_lock);
-    return m_connected;
+    QList<int> numbers;
+    for (const HostPort& connected : m_connected)
+        numbers.append(connected.number);
+    return numbers;
 }
 
-HRESULT HostObject::GetProperty(REFGUID, ULONG, const void*, ULONG, void*, ULONG, ULONG* returned)
+HRESULT HostObject::GetProperty(REFGUID set, ULONG property, const void*, ULONG, void* data, ULONG size,
+                                ULONG* returned)
 {
     if (returned)
         *returned = 0;
+    if (property != 0)
+        return E_INVALIDARG;
+    if (set == kThruProperty) {
+        std::lock_guard guard(m_lock);
+        return copyOut(m_thru.data(), m_thru.size(), data, size, returned);
+    }
+    if (set == HostIds::kSurfacePortProperty) {
+        const MPSurfacePorts none{};
+        return copyOut(&none, sizeof none, data, size, returned);
+    }
+    if (set == HostIds::kSurfaceModeProperty) {
+        const std::int32_t mode = 0;
+        return copyOut(&mode, sizeof mode, data, size, returned);
+    }
     return E_NOTIMPL;
 }
 
-HRESULT HostObject::SetProperty(REFGUID, ULONG, const void*, ULONG, const void*, ULONG)
+HRESULT HostObject::SetProperty(REFGUID set, ULONG property, const void*, ULONG, const void* data, ULONG size)
 {
-    return E_NOTIMPL;
+    if (set != kThruProperty)
+        return E_NOTIMPL;
+    if (property != 0 || !data || size != kThruSize)
+        return E_INVALIDARG;
+    std::lock_guard guard(m_lock);
+    std::memcpy(m_thru.data(), data, kThruSize);
+    return S_OK;
 }
 
 HRESULT HostObject::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
@@ -136,12 +211,26 @@ HRESULT HostObject::Unadvise(DWORD cookie)
     return S_OK;
 }
 
-IUnknown* HostObject::notificationSink()
+void HostObject::notify(const GUID& id)
 {
-    std::lock_guard guard(m_lock);
-    if (m_sink)
-        m_sink->AddRef();
-    return m_sink;
+    IUnknown* advised = nullptr;
+    {
+        std::lock_guard guard(m_lock);
+        advised = m_sink;
+        if (advised)
+            advised->AddRef();
+    }
+    if (!advised)
+        return;
+    // The call runs without the lock: the component reads the port lists and reports its ports
+    // from inside it.
+    IMPNotificationSink* notifications = nullptr;
+    if (SUCCEEDED(advised->QueryInterface(IID_IMPNotificationSink, reinterpret_cast<void**>(&notifications)))
+        && notifications) {
+        notifications->OnNotify(&id);
+        notifications->Release();
+    }
+    advised->Release();
 }
 
 } // namespace host

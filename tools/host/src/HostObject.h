@@ -3,6 +3,8 @@
 // lists, the reports of the ports the editor connects, its property store and the connection
 // point of its notifications. The program owns it; its count only watches the references.
 
+#include "MachinePorts.h"
+
 #include "tq5host/IMPPortConnection.h"
 #include "tq5host/IMPPortList.h"
 #include "tq5host/IMPPropertyStore.h"
@@ -10,10 +12,13 @@
 #include "com/ConnectionPoint.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUuid>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace host {
@@ -36,6 +41,9 @@ class HostObject final : public IMPPortList,
                          public IConnectionPointContainer,
                          public IConnectionPoint {
 public:
+    // The host's MIDI thru switch: 12 bytes, the first 32-bit word non-zero while it is on.
+    static constexpr std::size_t kThruSize = 12;
+
     HostObject();
 
     HRESULT QueryInterface(REFIID iid, void** out) override;
@@ -48,7 +56,9 @@ public:
     HRESULT report(int code, const GUID* port, OLECHAR* name, const GUID* classId, IUnknown* component,
                    int portCode) override;
 
-    // No property is stored: the editor works without a surface and with the thru switch off.
+    // The program drives no control surface of its own (the editor drives the one on the remote
+    // ports of its setup) and passes no MIDI through, so the surface property says "none", the
+    // surface mode is 0 and the thru switch is off until the editor writes it.
     HRESULT GetProperty(REFGUID set, ULONG property, const void* instance, ULONG instanceSize, void* data, ULONG size,
                         ULONG* returned) override;
     HRESULT SetProperty(REFGUID set, ULONG property, const void* instance, ULONG instanceSize, const void* data,
@@ -58,18 +68,25 @@ public:
     HRESULT Advise(IUnknown* sink, DWORD* cookie) override;
     HRESULT Unadvise(DWORD cookie) override;
 
-    // The ports of both directions; the simulated ones always come first.
-    QList<HostPort> ports() const;
+    // The ports of one direction; the simulated ones always come first, then the machine's.
+    QList<HostPort> ports(bool output) const;
+    // Takes the machine's ports: one that was listed before, even one that went and came back,
+    // keeps its number; a new one gets the next unused number. True when either list changed.
+    bool setMachinePorts(const QList<MachinePort>& inputs, const QList<MachinePort>& outputs);
     // The host ports the editor connected, by port number.
     QList<int> connectedPorts() const;
-    // The advised notification sink (with a reference for the caller), or null.
-    IUnknown* notificationSink();
+    // Tells the advised component; nothing when none is advised.
+    void notify(const GUID& id);
 
 private:
     std::atomic<int> m_refs{0};
     mutable std::mutex m_lock;
-    QList<HostPort> m_ports;
-    QList<int> m_connected;
+    QList<HostPort> m_ports[2];
+    QMap<QUuid, int> m_numbers;
+    int m_nextNumber;
+    // Kept with their identities: a port that vanished is still reported disconnected.
+    QList<HostPort> m_connected;
+    std::array<unsigned char, kThruSize> m_thru{};
     IUnknown* m_sink = nullptr;
 };
 

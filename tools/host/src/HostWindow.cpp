@@ -43,7 +43,8 @@ Interface* createObject(REFCLSID classId, REFIID iid)
 
 } // namespace
 
-HostWindow::HostWindow() : m_pageArea(new QWidget(this))
+HostWindow::HostWindow(std::unique_ptr<MachinePorts> machinePorts)
+    : m_midi(m_host, std::move(machinePorts)), m_pageArea(new QWidget(this))
 {
     setWindowTitle(QStringLiteral("VELA ZN Multi Editor"));
     setCentralWidget(m_pageArea);
@@ -81,15 +82,7 @@ bool HostWindow::start(const QByteArray& project)
     }
     // The port lists are complete now: the component selects its ports from them, the simulated
     // device while no port was chosen.
-    if (IUnknown* advised = m_host.notificationSink()) {
-        IMPNotificationSink* notifications = nullptr;
-        if (SUCCEEDED(advised->QueryInterface(IID_IMPNotificationSink, reinterpret_cast<void**>(&notifications)))
-            && notifications) {
-            notifications->OnNotify(&kNotifyMIDIPortsChanged);
-            notifications->Release();
-        }
-        advised->Release();
-    }
+    m_host.notify(kNotifyMIDIPortsChanged);
     if (!project.isEmpty()) {
         IPersistStream* persist = nullptr;
         IStream* stream = createMemoryStream(project.constData(), std::size_t(project.size()));

@@ -17,7 +17,8 @@ namespace host {
 class HostWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    HostWindow();
+    // The machine's MIDI ports come from `machinePorts`.
+    explicit HostWindow(std::unique_ptr<MachinePorts> machinePorts = transportPorts());
     ~HostWindow() override;
 
     // Empty when the component and its page came up; else what failed.

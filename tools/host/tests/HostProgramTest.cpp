@@ -1,4 +1,5 @@
 #include "HostWindow.h"
+#include "ListedMachinePorts.h"
 
 #include "qtappserver/CForeignWindowWrapper.h"
 
@@ -7,6 +8,7 @@
 #include "utilities/ScriptedPrompt.h"
 
 #include "interfaces/SettingsKeys.h"
+#include "testsupport/PumpUntil.h"
 #include "testsupport/TestFolders.h"
 
 #include <QMdiArea>
@@ -20,9 +22,12 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -32,14 +37,15 @@ void pumpEvents()
         QCoreApplication::processEvents();
 }
 
-// Rejects every modal dialog as soon as it runs: the editor asks for the device's preset voices
-// once its windows are restored, unless it stored them before.
+// Rejects every modal dialog but those of class `spared` as soon as it runs: the editor asks for
+// the device's preset voices once its windows are restored, unless it stored them before.
 class ModalDialogCloser {
 public:
-    ModalDialogCloser()
+    explicit ModalDialogCloser(const char* spared = "")
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        QObject::connect(&m_timer, &QTimer::timeout, [spared] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && qstrcmp(dialog->metaObject()->className(), spared) != 0)
                 dialog->reject();
         });
         m_timer.start(10);
@@ -289,6 +295,175 @@ TEST(HostProgram, AVoiceChosenInAPartsVoiceListReachesTheDevice)
     // again.
     EXPECT_EQ(changes.mid(1), (QList<QByteArray>{change(0, 0x3F), change(1, 1), change(2, 0), change(2, 3),
                                                  change(0, 0x3F), change(1, 1), change(2, 3)}));
+    window.shutDown();
+    pumpEvents();
+}
+
+QStringList itemTexts(QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; combo && i < combo->count(); ++i)
+        texts.append(combo->itemText(i));
+    return texts;
+}
+
+// Runs the editor's Setup dialog: `use` gets it once it shows, then OK (`accept`) or Cancel
+// closes it. The test's ModalDialogCloser spares the Setup dialog and closes the others.
+bool runSetup(CForeignWindowWrapper* editor, const std::function<void(QDialog*)>& use, bool accept = true)
+{
+    QAction* setup = menuItem(editor->menuBar(), QStringLiteral("&Setup"), QStringLiteral("Set&up..."));
+    if (!setup)
+        return false;
+    bool shown = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || qstrcmp(modal->metaObject()->className(), "SetupDialog") != 0)
+            return;
+        shown = true;
+        use(modal);
+        if (accept)
+            modal->accept();
+        else
+            modal->reject();
+    });
+    watcher.start(5);
+    setup->trigger();
+    // The dialog goes once control is back in the event loop, which a test's body never is.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shown;
+}
+
+QComboBox* setupCombo(QDialog* setup, const char* name)
+{
+    return setup->findChild<QComboBox*>(QString::fromLatin1(name));
+}
+
+void choose(QComboBox* combo, const QString& text)
+{
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << qPrintable(text) << " in " << qPrintable(itemTexts(combo).join(", "));
+    combo->setCurrentIndex(index);
+}
+
+int hostNumber(host::HostWindow& window, bool output, const QUuid& identity)
+{
+    for (const host::HostPort& port : window.hostObject().ports(output))
+        if (port.identity == identity)
+            return port.number;
+    return 0;
+}
+
+// Part `part`'s strip in the editor's mixer (0 first).
+QWidget* mixerStrip(host::HostWindow& window, int part)
+{
+    const QList<QWidget*> strips = window.pageArea()->findChildren<QWidget*>(QStringLiteral("ChannelStrip"));
+    return part < strips.size() ? strips[part] : nullptr;
+}
+
+// The machine's ports are listed beside the simulated ones; one that vanishes is given up by the
+// editor once the host tells it, and taken again when it comes back under its identity.
+TEST(HostProgram, TheMachinesPortsComeAndGoInTheEditorsLists)
+{
+    ModalDialogCloser closer("SetupDialog");
+    NS_Utilities::ScriptedPrompt prompt;
+    auto listed = std::make_unique<ListedMachinePorts>();
+    ListedMachinePorts& machine = *listed;
+    const QUuid synth = machine.add(true, QStringLiteral("Synth<[Out]>"));
+    machine.add(false, QStringLiteral("Keys<[Inp]>"));
+    host::HostWindow window(std::move(listed));
+    CForeignWindowWrapper* editor = shownEditor(window);
+    ASSERT_NE(editor, nullptr) << qPrintable(window.startError());
+
+    QStringList outputs;
+    QStringList inputs;
+    ASSERT_TRUE(runSetup(editor, [&](QDialog* setup) {
+        outputs = itemTexts(setupCombo(setup, "MIDIOutComboBox"));
+        inputs = itemTexts(setupCombo(setup, "MIDIInRemoteComboBox"));
+        choose(setupCombo(setup, "MIDIOutComboBox"), QStringLiteral("Synth"));
+    }));
+    EXPECT_EQ(outputs, QStringList({"Not Assigned", "VELA ZN (simulated)", "K9V surface (simulated)", "Synth"}));
+    EXPECT_EQ(inputs, QStringList({"Not Assigned", "VELA ZN (simulated)", "K9V surface (simulated)", "Keys"}));
+    const int synthNumber = hostNumber(window, true, synth);
+    EXPECT_TRUE(window.hostObject().connectedPorts().contains(synthNumber));
+
+    // What the editor sends to the device now leaves through the machine's port.
+    QWidget* strip = mixerStrip(window, 0);
+    ASSERT_NE(strip, nullptr);
+    QTest::keyClick(strip->findChild<QWidget*>(QStringLiteral("ChannelFader")), Qt::Key_Up);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !machine.sent(synth).isEmpty(); }));
+    const QByteArray change = machine.sent(synth).first();
+    EXPECT_EQ(uchar(change.front()), 0xF0);
+    EXPECT_EQ(uchar(change.back()), 0xF7);
+
+    machine.remove(synth);
+    machine.add(true, QStringLiteral("Drums<[Out]>"));
+    window.midi().pollMachinePorts();
+    EXPECT_FALSE(window.hostObject().connectedPorts().contains(synthNumber)) << "the editor was told";
+    ASSERT_TRUE(runSetup(editor, [&](QDialog* setup) { outputs = itemTexts(setupCombo(setup, "MIDIOutComboBox")); },
+                         false));
+    EXPECT_TRUE(outputs.contains("Drums")) << qPrintable(outputs.join(", "));
+    EXPECT_FALSE(outputs.contains("Synth")) << qPrintable(outputs.join(", "));
+
+    machine.add(true, QStringLiteral("Synth<[Out]>"), synth);
+    window.midi().pollMachinePorts();
+    EXPECT_EQ(hostNumber(window, true, synth), synthNumber) << "a port keeps its number";
+    EXPECT_TRUE(window.hostObject().connectedPorts().contains(synthNumber));
+    EXPECT_TRUE(prompt.shown().isEmpty()) << "no error box";
+    // The choice lives in the settings: the next test starts on the simulated device again.
+    EXPECT_TRUE(runSetup(editor, [](QDialog* setup) {
+        choose(setupCombo(setup, "MIDIOutComboBox"), QStringLiteral("Not Assigned"));
+    }));
+    window.shutDown();
+    pumpEvents();
+}
+
+// With the simulated surface as the editor's remote ports, the editor's changes move the
+// surface's faders and the surface's faders change the device's parameters.
+TEST(HostProgram, TheSimulatedSurfaceFollowsAndDrivesTheEditor)
+{
+    ModalDialogCloser closer("SetupDialog");
+    NS_Utilities::ScriptedPrompt prompt;
+    host::HostWindow window(std::make_unique<ListedMachinePorts>());
+    CForeignWindowWrapper* editor = shownEditor(window);
+    ASSERT_NE(editor, nullptr) << qPrintable(window.startError());
+    const auto choosePorts = [&](const QString& device, const QString& surface) {
+        return runSetup(editor, [&](QDialog* setup) {
+            choose(setupCombo(setup, "MIDIInComboBox"), device);
+            choose(setupCombo(setup, "MIDIOutComboBox"), device);
+            choose(setupCombo(setup, "MIDIInRemoteComboBox"), surface);
+            choose(setupCombo(setup, "MIDIOutRemoteComboBox"), surface);
+        });
+    };
+    ASSERT_TRUE(choosePorts(host::kSimulatedDevicePort.name, host::kSimulatedSurfacePort.name));
+    EXPECT_TRUE(window.hostObject().connectedPorts().contains(host::kSimulatedSurfacePort.number));
+
+    const auto faderValue = [&](int fader) {
+        int value = 0;
+        window.midi().onSurface([&](surfacesim::SimulatedSurface& surface) { value = surface.faderValue(fader); });
+        return value;
+    };
+    const int before = faderValue(0);
+    QWidget* strip = mixerStrip(window, 0);
+    ASSERT_NE(strip, nullptr);
+    QTest::keyClick(strip->findChild<QWidget*>(QStringLiteral("ChannelFader")), Qt::Key_Up);
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return faderValue(0) != before; })) << "the surface's first fader moves";
+
+    // Part 2's volume, in the part's block of the device.
+    const auto volume = [&] {
+        const QByteArray block = window.midi().device().blockData(QByteArray::fromHex("370100"));
+        return block.size() > 0x0D ? block[0x0D] : char(-1);
+    };
+    const char volumeBefore = volume();
+    window.midi().onSurface([](surfacesim::SimulatedSurface& surface) { surface.moveFader(1, 700); });
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return volume() != volumeBefore; }))
+        << "the surface's second fader changes the device's volume of part 2";
+    bool clean = false;
+    window.midi().onSurface([&](surfacesim::SimulatedSurface& surface) { clean = surface.errors().isEmpty(); });
+    EXPECT_TRUE(clean) << "the surface took every message";
+    EXPECT_TRUE(prompt.shown().isEmpty()) << "no error box";
+    EXPECT_TRUE(choosePorts(QStringLiteral("Not Assigned"), QStringLiteral("Not Assigned")));
     window.shutDown();
     pumpEvents();
 }

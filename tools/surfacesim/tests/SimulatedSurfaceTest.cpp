@@ -1,3 +1,4 @@
+#include "surfacesim/ShippedWiring.h"
 #include "surfacesim/SimulatedSurface.h"
 #include "surfacesim/SurfacePort.h"
 
@@ -105,4 +106,20 @@ TEST(SimulatedSurface, TakesTheEditorsMessagesThroughItsPortObject)
     EXPECT_TRUE(out.outputData(3, led));
     EXPECT_TRUE(s.ledOn(0));
     EXPECT_EQ(s.received().size(), 1u);
+}
+
+// The shipped surface file gives key i note i; a tap of the last key sends its note on and off.
+TEST(SimulatedSurface, TheShippedWiringSendsTheNotesOfTheSurfaceFile)
+{
+    const SurfaceWiring shipped = surfacesim::loadShippedWiring();
+    for (int key = 0; key < SimulatedSurface::kKeyCount; ++key)
+        EXPECT_EQ(shipped.keyNotes[std::size_t(key)], key) << "key " << key;
+    EXPECT_EQ(shipped.makerId, 0x7D);
+    EXPECT_EQ(shipped.modelId, (std::array<std::uint8_t, 2>{0x01, 0x09}));
+
+    SimulatedSurface s(shipped);
+    Sent sent;
+    s.setSink([&](std::uint8_t status, std::uint8_t d1, std::uint8_t d2) { sent.emplace_back(status, d1, d2); });
+    s.tap(60);
+    EXPECT_EQ(sent, (Sent{{0x90, 60, 0x7F}, {0x90, 60, 0x00}}));
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -63,6 +64,11 @@ struct MonitorCase {
     Sent sent;
     short storedVoice; // the voice of the first bank that action 36 sends
 };
+
+void PrintTo(const MonitorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DeviceMonitor : public ::testing::TestWithParam<MonitorCase> {};
 

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <tuple>
 
 namespace {
@@ -37,6 +38,12 @@ struct DeviceCase {
     Fault fault;
     const char* box; // null: received
 };
+
+// The case by its name in the test output, not by the bytes of its record.
+void PrintTo(const DeviceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DeviceTransfer : public ::testing::TestWithParam<DeviceCase> {};
 
@@ -240,6 +247,11 @@ TEST(DeviceTransmit, TheFirstUserBankSentLeavesTheDeviceHoldingOurVoices)
 // its group title, the preset-voice dialog in its status line; no box, and no voice is stored.
 enum class VoiceRoute { UserBank, PresetVoices };
 
+void PrintTo(VoiceRoute route, std::ostream* os)
+{
+    *os << (route == VoiceRoute::UserBank ? "userBank" : "presetVoices");
+}
+
 class DeviceVoiceReceiveFault : public ::testing::TestWithParam<std::tuple<VoiceRoute, DeviceCase>> {};
 
 // A device that stays silent: the dialog's time-out, which would come seconds later.
@@ -289,8 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeviceVoiceReceiveFault,
                          ::testing::Combine(::testing::Values(VoiceRoute::UserBank, VoiceRoute::PresetVoices),
                                             ::testing::ValuesIn(kVoiceFaults)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == VoiceRoute::UserBank ? "userBank_"
-                                                                                               : "presetVoices_")
+                             return ::testing::PrintToString(std::get<0>(info.param)) + "_"
                                     + std::get<1>(info.param).name;
                          });
 

@@ -109,9 +109,12 @@ public:
     // What a paste checks and stores, for a block that did not come through the clipboard.
     bool canPasteVoiceBlock(short bank, const QByteArray& block);
     bool pasteVoiceBlock(short bank, short first, const QByteArray& block);
+    // The edit buffer's voice name; a new name is written into the edit buffer of the type (the
+    // stored voices keep theirs until a store) and announced by editVoiceNameChanged.
     QString getEditVoiceName() override;
     void setEditVoiceName(const QString& name, int type) override;
     void getEditVoiceType(int& type, QString& typeName) override;
+    // From now on each voice loaded into the edit buffer announces its name.
     void ObserveEditVoiceName() override;
     // Names the document after a file: "<folder>/<name without its extension>.prx". A voice
     // library's name, or a name that would point a later Save at another existing file, is not

@@ -61,7 +61,7 @@ public:
     virtual QString getEditVoiceName() = 0;
     virtual void setEditVoiceName(const QString& name, int type) = 0;
     virtual void getEditVoiceType(int& type, QString& typeName) = 0;
-    // Makes the voice-name notifiers once.
+    // Turns on editVoiceNameChanged for each voice loaded into the edit buffer.
     virtual void ObserveEditVoiceName() = 0;
     virtual void setCurrentFileName(const QString& name) = 0;
     virtual const QString& getCurrentFileName() const = 0;

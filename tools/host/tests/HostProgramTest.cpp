@@ -253,13 +253,8 @@ TEST(HostProgram, AVoiceChosenInAPartsVoiceListReachesTheDevice)
 {
     QSettings(QString::fromLatin1(SettingsKeys::kDomain), QString::fromLatin1(SettingsKeys::kProduct))
         .setValue(QString::fromLatin1(SettingsKeys::kVoiceSeachMode), 0);
-    host::HostWindow window;
-    auto* workspace = shownChild<QMdiArea>(window);
-    ASSERT_NE(workspace, nullptr) << qPrintable(window.startError());
-    QObject* mixer = objectOfClass(workspace, "LayerIEditorExtensions");
-    ASSERT_NE(mixer, nullptr);
-
-    const qsizetype before = window.midi().sentToDevice().size();
+    // Any other dialog (the preset-voice question of a fresh project may come up as soon as the
+    // windows are restored) is closed.
     bool chosen = false;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -281,8 +276,14 @@ TEST(HostProgram, AVoiceChosenInAPartsVoiceListReachesTheDevice)
         modal->accept();
     });
     watcher.start(5);
+    host::HostWindow window;
+    auto* workspace = shownChild<QMdiArea>(window);
+    ASSERT_NE(workspace, nullptr) << qPrintable(window.startError());
+    QObject* mixer = objectOfClass(workspace, "LayerIEditorExtensions");
+    ASSERT_NE(mixer, nullptr);
+
+    const qsizetype before = window.midi().sentToDevice().size();
     ASSERT_TRUE(QMetaObject::invokeMethod(mixer, "openVoiceDialog", Q_ARG(int, 2)));
-    watcher.stop();
     ASSERT_TRUE(chosen);
 
     const auto change = [](char parameter, char value) {

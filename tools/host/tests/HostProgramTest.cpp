@@ -5,6 +5,7 @@
 
 #include "com/TaskMemory.h"
 #include "devicesim/SimulatedDevice.h"
+#include "surfacesim/ShippedWiring.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include "interfaces/SettingsKeys.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -372,7 +374,7 @@ TEST(HostProgram, TheMachinesPortsComeAndGoInTheEditorsLists)
     auto listed = std::make_unique<ListedMachinePorts>();
     ListedMachinePorts& machine = *listed;
     const QUuid synth = machine.add(true, QStringLiteral("Synth<[Out]>"));
-    machine.add(false, QStringLiteral("Keys<[Inp]>"));
+    const QUuid keys = machine.add(false, QStringLiteral("Keys<[Inp]>"));
     host::HostWindow window(std::move(listed));
     CForeignWindowWrapper* editor = shownEditor(window);
     ASSERT_NE(editor, nullptr) << qPrintable(window.startError());
@@ -383,6 +385,7 @@ TEST(HostProgram, TheMachinesPortsComeAndGoInTheEditorsLists)
         outputs = itemTexts(setupCombo(setup, "MIDIOutComboBox"));
         inputs = itemTexts(setupCombo(setup, "MIDIInRemoteComboBox"));
         choose(setupCombo(setup, "MIDIOutComboBox"), QStringLiteral("Synth"));
+        choose(setupCombo(setup, "MIDIInRemoteComboBox"), QStringLiteral("Keys"));
     }));
     EXPECT_EQ(outputs, QStringList({"Not Assigned", "VELA ZN (simulated)", "K9V surface (simulated)", "Synth"}));
     EXPECT_EQ(inputs, QStringList({"Not Assigned", "VELA ZN (simulated)", "K9V surface (simulated)", "Keys"}));
@@ -397,6 +400,20 @@ TEST(HostProgram, TheMachinesPortsComeAndGoInTheEditorsLists)
     const QByteArray change = machine.sent(synth).first();
     EXPECT_EQ(uchar(change.front()), 0xF0);
     EXPECT_EQ(uchar(change.back()), 0xF7);
+
+    // What a machine's input sends reaches the editor: a surface's fader move on the remote input
+    // changes part 2's volume, which goes out to the device's port.
+    surfacesim::SimulatedSurface surface(surfacesim::loadShippedWiring());
+    QByteArray move;
+    surface.setSink([&](std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+        move = QByteArray{} + char(status) + char(data1) + char(data2);
+    });
+    surface.moveFader(1, 700);
+    ASSERT_TRUE(machine.inject(keys, move));
+    EXPECT_TRUE(testsupport::pumpUntil([&] {
+        const QList<QByteArray> sent = machine.sent(synth);
+        return std::any_of(sent.begin(), sent.end(), [](const QByteArray& m) { return m.mid(4, 3) == "\x37\x01\x0D"; });
+    })) << "part 2's volume is sent";
 
     machine.remove(synth);
     machine.add(true, QStringLiteral("Drums<[Out]>"));
@@ -415,6 +432,7 @@ TEST(HostProgram, TheMachinesPortsComeAndGoInTheEditorsLists)
     // The choice lives in the settings: the next test starts on the simulated device again.
     EXPECT_TRUE(runSetup(editor, [](QDialog* setup) {
         choose(setupCombo(setup, "MIDIOutComboBox"), QStringLiteral("Not Assigned"));
+        choose(setupCombo(setup, "MIDIInRemoteComboBox"), QStringLiteral("Not Assigned"));
     }));
     window.shutDown();
     pumpEvents();

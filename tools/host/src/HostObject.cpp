@@ -18,7 +18,6 @@ constexpr DWORD kCookie = 1;
 // The machine's ports are numbered after the simulated ones, in both directions alike, so that
 // a number names one port of the host.
 constexpr int kFirstMachinePortNumber = 3;
-constexpr GUID kThruProperty = {0xEF742C81, 0xEFCD, 0x11D5, {0x92, 0xD4, 0x00, 0xB0, 0xD0, 0xD2, 0xCE, 0xA4}};
 
 template <class Interface, class Object>
 bool answer(REFIID iid, const IID& wanted, Object* self, void** out)
@@ -147,7 +146,7 @@ HRESULT HostObject::GetProperty(REFGUID set, ULONG property, const void*, ULONG,
         *returned = 0;
     if (property != 0)
         return E_INVALIDARG;
-    if (set == kThruProperty) {
+    if (set == HostIds::kMidiThruProperty) {
         std::lock_guard guard(m_lock);
         return copyOut(m_thru.data(), m_thru.size(), data, size, returned);
     }
@@ -164,7 +163,7 @@ HRESULT HostObject::GetProperty(REFGUID set, ULONG property, const void*, ULONG,
 
 HRESULT HostObject::SetProperty(REFGUID set, ULONG property, const void*, ULONG, const void* data, ULONG size)
 {
-    if (set != kThruProperty)
+    if (set != HostIds::kMidiThruProperty)
         return E_NOTIMPL;
     if (property != 0 || !data || size != kThruSize)
         return E_INVALIDARG;

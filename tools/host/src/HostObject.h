@@ -41,7 +41,7 @@ class HostObject final : public IMPPortList,
                          public IConnectionPointContainer,
                          public IConnectionPoint {
 public:
-    // The host's MIDI thru switch: 12 bytes, the first 32-bit word non-zero while it is on.
+    // The size of the MIDI thru switch's value.
     static constexpr std::size_t kThruSize = 12;
 
     HostObject();

@@ -8,6 +8,7 @@
 #include "surfacesim/ShippedWiring.h"
 #include "utilities/ScriptedPrompt.h"
 
+#include "interfaces/HostIds.h"
 #include "interfaces/SettingsKeys.h"
 #include "testsupport/PumpUntil.h"
 #include "testsupport/TestFolders.h"
@@ -363,6 +364,44 @@ QWidget* mixerStrip(host::HostWindow& window, int part)
 {
     const QList<QWidget*> strips = window.pageArea()->findChildren<QWidget*>(QStringLiteral("ChannelStrip"));
     return part < strips.size() ? strips[part] : nullptr;
+}
+
+// The host's properties as the editor reads and writes them: no surface of the host's own, surface
+// mode 0, and the thru switch kept as written; a buffer too small or a property the host does not
+// have changes nothing.
+TEST(HostProgram, TheHostsPropertiesSayWhatTheProgramDoes)
+{
+    host::HostObject object;
+    const GUID& thru = HostIds::kMidiThruProperty;
+    const GUID unknown = {0x12345678, 0x1111, 0x2222, {0, 0, 0, 0, 0, 0, 0, 1}};
+    const unsigned char on[12] = {1, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0};
+    EXPECT_EQ(object.SetProperty(thru, 0, nullptr, 0, on, sizeof on), S_OK);
+    EXPECT_EQ(object.SetProperty(thru, 0, nullptr, 0, on, 4), E_INVALIDARG);
+    EXPECT_EQ(object.SetProperty(HostIds::kSurfaceModeProperty, 0, nullptr, 0, on, 4), E_NOTIMPL);
+
+    struct Read {
+        const GUID* set;
+        ULONG size;
+        HRESULT result;
+        QByteArray value;
+    };
+    const MPSurfacePorts none{};
+    const Read reads[] = {
+        {&thru, 12, S_OK, QByteArray(reinterpret_cast<const char*>(on), sizeof on)},
+        {&thru, 11, E_INVALIDARG, {}},
+        {&HostIds::kSurfacePortProperty, sizeof(MPSurfacePorts), S_OK,
+         QByteArray(reinterpret_cast<const char*>(&none), sizeof none)},
+        {&HostIds::kSurfaceModeProperty, 4, S_OK, QByteArray(4, '\0')},
+        {&unknown, 12, E_NOTIMPL, {}},
+    };
+    for (const Read& read : reads) {
+        QByteArray data(32, '\x55');
+        ULONG returned = 99;
+        EXPECT_EQ(object.GetProperty(*read.set, 0, nullptr, 0, data.data(), read.size, &returned), read.result)
+            << "read " << (&read - reads);
+        EXPECT_EQ(data.left(qsizetype(returned)), read.value) << "read " << (&read - reads);
+        EXPECT_EQ(data.mid(qsizetype(returned)), QByteArray(32 - qsizetype(returned), '\x55'));
+    }
 }
 
 // The machine's ports are listed beside the simulated ones; one that vanishes is given up by the

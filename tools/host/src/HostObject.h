@@ -29,9 +29,10 @@ struct HostPort {
     QString name;
 };
 
-// The simulated device: the port the editor uses while no port was chosen in its settings, so
-// its identity is the null one that an unset choice holds.
-inline const HostPort kSimulatedDevicePort{1, QUuid(), QStringLiteral("VELA ZN (simulated)")};
+// The simulated device: the host names it as the editor's main port while the editor's settings
+// name none.
+inline const HostPort kSimulatedDevicePort{1, QUuid(0x3f1c7a52, 0x8d04, 0x4b6e, 0xa1, 0x9f, 0x5c, 0x22, 0x0b, 0x7e, 0x61, 0x01),
+                                           QStringLiteral("VELA ZN (simulated)")};
 inline const HostPort kSimulatedSurfacePort{2, QUuid(0x6b9e0f4a, 0x51c2, 0x4d8e, 0x9a, 0x31, 0x2f, 0x7c, 0x44, 0x10, 0x8e, 0x02),
                                             QStringLiteral("K9V surface (simulated)")};
 

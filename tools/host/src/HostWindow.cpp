@@ -13,6 +13,7 @@
 #include "com/PropertyPage.h"
 #include "com/TaskMemory.h"
 
+#include "interfaces/SettingsKeys.h"
 #include "utilities/Prompt.h"
 
 #include "com/PersistStream.h"
@@ -24,6 +25,7 @@
 #include <QSettings>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QUuid>
 
 namespace host {
 
@@ -39,6 +41,20 @@ Interface* createObject(REFCLSID classId, REFIID iid)
     factory->CreateInstance(nullptr, iid, &made);
     factory->Release();
     return static_cast<Interface*>(made);
+}
+
+// A first start finds no port in the editor's settings: the simulated device is named as the
+// main port there, so that the editor selects it and counts its ports as set up (a recall needs
+// both directions chosen). A choice of the user's, even of one direction only, stays.
+void chooseSimulatedDeviceWhenNoPortIsChosen()
+{
+    QSettings settings(QSettings::UserScope, QLatin1String(SettingsKeys::kDomain), QLatin1String(SettingsKeys::kProduct));
+    const auto chosen = [&](const char* key) { return !QUuid::fromString(settings.value(QLatin1String(key)).toString()).isNull(); };
+    if (chosen(SettingsKeys::kInGuid) || chosen(SettingsKeys::kOutGuid))
+        return;
+    const QString device = kSimulatedDevicePort.identity.toString();
+    settings.setValue(QLatin1String(SettingsKeys::kInGuid), device);
+    settings.setValue(QLatin1String(SettingsKeys::kOutGuid), device);
 }
 
 } // namespace
@@ -59,6 +75,9 @@ HostWindow::HostWindow(std::unique_ptr<MachinePorts> machinePorts)
     file->addAction(tr("Save Project &As..."), this, &HostWindow::saveProjectAs);
     file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+    QMenu* device = menuBar()->addMenu(tr("&Device"));
+    device->addAction(tr("&Upload to device"), this, [this] { m_recall.start(m_component, true); });
+    device->addAction(tr("&Download from device"), this, [this] { m_recall.start(m_component, false); });
     if (!start())
         shutDown();
 }
@@ -70,6 +89,7 @@ HostWindow::~HostWindow()
 
 bool HostWindow::start(const QByteArray& project)
 {
+    chooseSimulatedDeviceWhenNoPortIsChosen();
     m_component = createObject<IMPInitialise>(CLSID_CalyxEditor, IID_IMPInitialise);
     if (!m_component) {
         m_startError = tr("The editor component could not be created.");
@@ -287,6 +307,7 @@ void HostWindow::saveProjectAs()
 
 void HostWindow::shutDown()
 {
+    m_recall.cancel();
     m_pageArea->removeEventFilter(this);
     if (m_page) {
         m_page->Deactivate();

@@ -6,6 +6,7 @@
 
 #include "HostMidi.h"
 #include "HostObject.h"
+#include "HostRecall.h"
 
 #include <QMainWindow>
 
@@ -26,6 +27,7 @@ public:
     IMPInitialise* component() const { return m_component; }
     HostMidi& midi() { return m_midi; }
     HostObject& hostObject() { return m_host; }
+    HostRecall& recall() { return m_recall; }
     // The area the editor's page sits in.
     QWidget* pageArea() const { return m_pageArea; }
 
@@ -51,6 +53,7 @@ private:
 
     HostObject m_host;
     HostMidi m_midi;
+    HostRecall m_recall{this};
     QWidget* m_pageArea;
     IMPInitialise* m_component = nullptr;
     IPropertyPage* m_page = nullptr;

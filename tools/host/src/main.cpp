@@ -77,7 +77,9 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
         window.reset();
     }
-    if (DllCanUnloadNow() != S_OK)
+    if (DllCanUnloadNow() != S_OK) {
         QTextStream(stderr) << "The editor component was left in use.\n";
+        result = 1;
+    }
     return result;
 }

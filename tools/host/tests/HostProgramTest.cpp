@@ -4,6 +4,13 @@
 #include "qtappserver/CForeignWindowWrapper.h"
 
 #include "com/TaskMemory.h"
+#include "CalyxIMemAPI.h"
+#include "comm/IRecallTimer.h"
+#include "ShippedDevice.h"
+#include "comm/RecallLogic.h"
+#include "model/CSynthMemory.h"
+#include "model/IVoiceMemory.h"
+#include "genericeditor/CompIMPInitialise.h"
 #include "devicesim/SimulatedDevice.h"
 #include "surfacesim/ShippedWiring.h"
 #include "utilities/ScriptedPrompt.h"
@@ -25,6 +32,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -120,6 +129,49 @@ TEST(HostProgram, StartsTheEditorInItsWindowAndShutsItDownCleanly)
     EXPECT_EQ(coTaskMemLiveBlocks(), blocksBefore);
 }
 
+// The program itself, started as a user would with --screenshot: the component's library can be
+// unloaded once the application is gone, which the program checks last; a component left in use
+// fails the run.
+TEST(HostProgram, TheProgramEndsWithItsComponentLibraryUnloadable)
+{
+    const QString shot = testsupport::freshFolder("hostprogram") + "/shot.png";
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vela_zn_ene21_host"),
+                  {QStringLiteral("--screenshot"), shot});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << qPrintable(errors);
+    EXPECT_FALSE(errors.contains(QStringLiteral("left in use")));
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+// A part's parameters: their block (the part is the middle address byte) and offsets.
+constexpr short kPartBlock = 0x37;
+constexpr short kPartProgram = 0x02;
+constexpr short kPartVolume = 0x0d;
+
+// The editor's server inside the window's component, with its memory.
+CalyxIMemAPI* serverOf(host::HostWindow& window)
+{
+    auto* component = dynamic_cast<CompIMPInitialise*>(window.component());
+    return component ? dynamic_cast<CalyxIMemAPI*>(component->server()) : nullptr;
+}
+
+
+// The multi as the editor holds it: the bytes of every block of the device's multi dump.
+QList<QByteArray> editorMulti(host::HostWindow& window)
+{
+    QList<QByteArray> blocks;
+    CPrmCtrl* multi = serverOf(window)->memory()->multiMap();
+    for (const devicesim::Block& block : shipped::device().frames[0].blocks)
+        blocks.append(shipped::blockBytes(multi, block.address));
+    return blocks;
+}
+
 QList<QRect> openWindows(host::HostWindow& window)
 {
     QList<QRect> places;
@@ -130,7 +182,7 @@ QList<QRect> openWindows(host::HostWindow& window)
     return places;
 }
 
-TEST(HostProgram, AProjectSavedAndOpenedAgainRestoresTheEditorsWindows)
+TEST(HostProgram, AProjectSavedAndOpenedAgainRestoresTheMultiAndTheEditorsWindows)
 {
     const QString path = testsupport::freshFolder("hostproject") + "/first.vzp";
     ModalDialogCloser closer;
@@ -143,11 +195,14 @@ TEST(HostProgram, AProjectSavedAndOpenedAgainRestoresTheEditorsWindows)
     ASSERT_FALSE(workspace->subWindowList().isEmpty()) << "the default window is open";
     workspace->subWindowList().first()->move(24, 18);
     const QList<QRect> saved = openWindows(window);
+    ASSERT_EQ(serverOf(window)->MAPI_setValue(kPartBlock, kPartVolume, 5, 33, 0, 1), S_OK);
+    const QList<QByteArray> multi = editorMulti(window);
 
     ASSERT_TRUE(window.saveProject(path));
     ASSERT_TRUE(window.openProject(path));
     pumpEvents();
     EXPECT_EQ(openWindows(window), saved);
+    EXPECT_TRUE(editorMulti(window) == multi) << "the same multi";
     EXPECT_EQ(window.projectPath(), path);
     EXPECT_FALSE(window.openProject(path + ".missing"));
 }
@@ -524,6 +579,154 @@ TEST(HostProgram, TheSimulatedSurfaceFollowsAndDrivesTheEditor)
     EXPECT_TRUE(choosePorts(QStringLiteral("Not Assigned"), QStringLiteral("Not Assigned")));
     window.shutDown();
     pumpEvents();
+}
+
+// What the editor sends on the device's port after `write` ran.
+QList<QByteArray> sentDuring(host::HostWindow& window, const std::function<void()>& write)
+{
+    const qsizetype before = window.midi().sentToDevice().size();
+    write();
+    pumpEvents();
+    return window.midi().sentToDevice().mid(before);
+}
+
+// A parameter change: F0, the maker, the device number, the model, the address (the parameter's
+// block, the part, the offset), the value, F7.
+TEST(HostProgram, AParameterWrittenThroughTheServerReachesTheDeviceAsItsParameterChange)
+{
+    struct Case {
+        short lo;
+        short part;
+        LONG value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kPartVolume, 2, 90, "f07d105a37020d5af7"},
+        {kPartProgram, 15, 7, "f07d105a370f0207f7"},
+    };
+    ModalDialogCloser closer;
+    host::HostWindow window;
+    ASSERT_NE(shownEditor(window), nullptr);
+    CalyxIMemAPI* server = serverOf(window);
+    ASSERT_NE(server, nullptr);
+    for (const Case& c : cases) {
+        const QList<QByteArray> sent = sentDuring(window, [&] {
+            EXPECT_EQ(server->MAPI_setValue(kPartBlock, c.lo, c.part, c.value, 0, 1), S_OK);
+        });
+        EXPECT_EQ(sent, QList<QByteArray>({QByteArray::fromHex(c.message)})) << c.message;
+        const QByteArray block = window.midi().device().blockData(QByteArray::fromHex(c.message).mid(4, 2) + '\0');
+        ASSERT_GT(block.size(), c.lo) << c.message;
+        EXPECT_EQ(int(block[c.lo]), int(c.value)) << c.message;
+    }
+    EXPECT_TRUE(window.midi().device().refused().isEmpty());
+    window.shutDown();
+    pumpEvents();
+}
+
+QList<QByteArray> deviceMulti(host::HostWindow& window)
+{
+    QList<QByteArray> blocks;
+    for (const devicesim::Block& block : shipped::device().frames[0].blocks)
+        blocks.append(window.midi().device().blockData(block.address));
+    return blocks;
+}
+
+// The first voice of the first user bank, as the editor and as the device hold it.
+QByteArray editorVoice(host::HostWindow& window)
+{
+    int size = 0;
+    const unsigned char* stored = serverOf(window)->memory()->voiceMap()->voiceMemory()->getVoiceData(0, 0, &size);
+    return stored ? QByteArray(reinterpret_cast<const char*>(stored), size) : QByteArray();
+}
+
+QByteArray deviceVoice(host::HostWindow& window)
+{
+    QByteArray bytes;
+    const QList<devicesim::Frame> frames = window.midi().device().memory();
+    for (const devicesim::Block& block : frames[1].blocks)
+        bytes += block.data;
+    return bytes;
+}
+
+// A recall timer whose pauses between and after jobs run out at once, while the time-outs keep
+// their real length: they run out only when the device failed to answer, which fails the test.
+class ShortPauseTimer final : public IRecallTimer {
+public:
+    ShortPauseTimer(QObject* parent, std::function<void()> timeout) : m_timer(parent)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(timeout));
+    }
+    void start(int milliseconds) override { m_timer.start(milliseconds < RecallLogic::kIdentityTimeOut ? 0 : milliseconds); }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+// Starts the recall of the menu item and runs events until it has ended.
+void runRecall(host::HostWindow& window, QAction* item)
+{
+    serverOf(window)->recall()->setTimerFactory([](QObject* parent, std::function<void()> timeout) {
+        return std::unique_ptr<IRecallTimer>(new ShortPauseTimer(parent, std::move(timeout)));
+    });
+    item->trigger();
+    ASSERT_NE(window.recall().dialog(), nullptr);
+    EXPECT_TRUE(window.recall().dialog()->isVisible());
+    while (window.recall().running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// Upload and download of everything through the host's menu against the simulated device, whose
+// multi and first user voice differ from the editor's before: afterwards the device holds ours
+// (upload) or we hold the device's (download), and the progress dialog has closed itself.
+TEST(HostProgram, UploadAndDownloadThroughTheMenuMakeTheDeviceAndTheEditorAgree)
+{
+    for (const bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        NS_Utilities::ScriptedPrompt prompt;
+        ModalDialogCloser closer("QProgressDialog");
+        host::HostWindow window;
+        ASSERT_NE(shownEditor(window), nullptr);
+        devicesim::SimulatedDevice& device = window.midi().device();
+        shipped::selectExistingVoices(device);
+        // The device's part volumes and its first user voice are changed behind the editor.
+        for (const devicesim::Block& block : shipped::device().frames[0].blocks) {
+            if (block.address[0] != 0x37)
+                continue;
+            QByteArray data = device.blockData(block.address);
+            data[13] = char((data[13] + 9) & 0x7F);
+            device.setBlockData(block.address, data);
+        }
+        const devicesim::Frame voice = device.memory()[1];
+        for (const devicesim::Block& block : voice.blocks)
+            device.setBlockData(block.address, QByteArray(block.data.size(), char(0x21)));
+        const QList<QByteArray> ours = editorMulti(window);
+        const QByteArray ourVoice = editorVoice(window);
+        const QList<QByteArray> theirs = deviceMulti(window);
+        const QByteArray theirVoice = deviceVoice(window);
+        ASSERT_NE(ours, theirs);
+        ASSERT_NE(ourVoice, theirVoice);
+
+        QAction* item = menuItem(window.menuBar(), QStringLiteral("&Device"),
+                                 upload ? QStringLiteral("&Upload to device") : QStringLiteral("&Download from device"));
+        ASSERT_NE(item, nullptr);
+        runRecall(window, item);
+
+        EXPECT_EQ(window.recall().dialog(), nullptr) << "the progress dialog closed";
+        EXPECT_TRUE(window.findChildren<QProgressDialog*>().isEmpty() ||
+                    !window.findChildren<QProgressDialog*>().first()->isVisible());
+        EXPECT_TRUE(prompt.shown().isEmpty()) << "no failure box: "
+                                               << qPrintable(prompt.shown().value(0).message.text);
+        EXPECT_EQ(deviceMulti(window), upload ? ours : theirs);
+        EXPECT_EQ(editorMulti(window), upload ? ours : theirs);
+        EXPECT_EQ(deviceVoice(window), upload ? ourVoice : theirVoice);
+        EXPECT_EQ(editorVoice(window), upload ? ourVoice : theirVoice);
+        EXPECT_TRUE(device.refused().isEmpty());
+        window.shutDown();
+        pumpEvents();
+    }
 }
 
 } // namespace

@@ -34,12 +34,14 @@
 #include <QTest>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -648,34 +650,40 @@ QByteArray deviceVoice(host::HostWindow& window)
     return bytes;
 }
 
-// A recall timer whose pauses between and after jobs run out at once, while the time-outs keep
-// their real length: they run out only when the device failed to answer, which fails the test.
-class ShortPauseTimer final : public IRecallTimer {
+// A recall timer whose waits shorter than `keptFrom` run out at once, while longer ones keep their
+// real length.
+class QuickRecallTimer final : public IRecallTimer {
 public:
-    ShortPauseTimer(QObject* parent, std::function<void()> timeout) : m_timer(parent)
+    QuickRecallTimer(QObject* parent, std::function<void()> timeout, int keptFrom) : m_timer(parent), m_keptFrom(keptFrom)
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, std::move(timeout));
     }
-    void start(int milliseconds) override { m_timer.start(milliseconds < RecallLogic::kIdentityTimeOut ? 0 : milliseconds); }
+    void start(int milliseconds) override { m_timer.start(milliseconds < m_keptFrom ? 0 : milliseconds); }
     void stop() override { m_timer.stop(); }
     bool isActive() const override { return m_timer.isActive(); }
 
 private:
     QTimer m_timer;
+    int m_keptFrom;
 };
 
-// Starts the recall of the menu item and runs events until it has ended.
-void runRecall(host::HostWindow& window, QAction* item)
+// Starts the recall of the menu item with the recall's waits below `keptFrom` cut short, and runs
+// events until it has ended; `whileShown` runs once the progress dialog is up.
+void runRecall(host::HostWindow& window, QAction* item, int keptFrom,
+               const std::function<void(QProgressDialog&)>& whileShown = {})
 {
-    serverOf(window)->recall()->setTimerFactory([](QObject* parent, std::function<void()> timeout) {
-        return std::unique_ptr<IRecallTimer>(new ShortPauseTimer(parent, std::move(timeout)));
+    serverOf(window)->recall()->setTimerFactory([keptFrom](QObject* parent, std::function<void()> timeout) {
+        return std::unique_ptr<IRecallTimer>(new QuickRecallTimer(parent, std::move(timeout), keptFrom));
     });
     item->trigger();
     ASSERT_NE(window.recall().dialog(), nullptr);
     EXPECT_TRUE(window.recall().dialog()->isVisible());
+    if (whileShown)
+        whileShown(*window.recall().dialog());
     while (window.recall().running())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    pumpEvents();
 }
 
 // Upload and download of everything through the host's menu against the simulated device, whose
@@ -712,7 +720,9 @@ TEST(HostProgram, UploadAndDownloadThroughTheMenuMakeTheDeviceAndTheEditorAgree)
         QAction* item = menuItem(window.menuBar(), QStringLiteral("&Device"),
                                  upload ? QStringLiteral("&Upload to device") : QStringLiteral("&Download from device"));
         ASSERT_NE(item, nullptr);
-        runRecall(window, item);
+        // The pauses between and after jobs run out at once; the time-outs keep their length,
+        // so they run out only when the device failed to answer, which fails the test.
+        runRecall(window, item, RecallLogic::kIdentityTimeOut);
 
         EXPECT_EQ(window.recall().dialog(), nullptr) << "the progress dialog closed";
         EXPECT_TRUE(window.findChildren<QProgressDialog*>().isEmpty() ||
@@ -724,6 +734,51 @@ TEST(HostProgram, UploadAndDownloadThroughTheMenuMakeTheDeviceAndTheEditorAgree)
         EXPECT_EQ(deviceVoice(window), upload ? ourVoice : theirVoice);
         EXPECT_EQ(editorVoice(window), upload ? ourVoice : theirVoice);
         EXPECT_TRUE(device.refused().isEmpty());
+        window.shutDown();
+        pumpEvents();
+    }
+}
+
+// A recall that does not complete: a download from a device that stays silent (its time-outs
+// cut short) shows the recall's failure text in a box, Cancel during an upload stops the recall
+// without a box; either way the progress dialog closes and neither side's multi changes.
+TEST(HostProgram, ARecallThatFailsOrIsCancelledClosesItsDialogAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        bool upload;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"silent device", false, {QStringLiteral("Receiving timed out!")}},
+        {"cancelled upload", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NS_Utilities::ScriptedPrompt prompt;
+        ModalDialogCloser closer("QProgressDialog");
+        host::HostWindow window;
+        ASSERT_NE(shownEditor(window), nullptr);
+        if (!c.upload)
+            window.midi().device().setFault(devicesim::SimulatedDevice::Fault::Silence);
+        const QList<QByteArray> ours = editorMulti(window);
+        const QList<QByteArray> theirs = deviceMulti(window);
+        QAction* item = menuItem(window.menuBar(), QStringLiteral("&Device"),
+                                 c.upload ? QStringLiteral("&Upload to device") : QStringLiteral("&Download from device"));
+        ASSERT_NE(item, nullptr);
+        runRecall(window, item, std::numeric_limits<int>::max(), [&](QProgressDialog& dialog) {
+            if (auto* cancel = dialog.findChild<QPushButton*>(); cancel && c.upload)
+                cancel->click();
+        });
+
+        EXPECT_EQ(window.recall().dialog(), nullptr);
+        EXPECT_FALSE(serverOf(window)->recall()->isRunning());
+        QStringList boxes;
+        for (const NS_Utilities::ScriptedPrompt::Shown& shown : prompt.shown())
+            boxes.append(shown.message.text);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(editorMulti(window), ours);
+        EXPECT_EQ(deviceMulti(window), theirs);
         window.shutDown();
         pumpEvents();
     }

@@ -224,6 +224,51 @@ const NamedAddressParameter kEditorSwitchesTable[] = {
     {"kPartRibbonSw", 0x0002, 0x16, 1},
     {nullptr, 0xFFFF, 0xFF, 0},
 };
+// The edit buffers' voice names as the multi map holds them (the current-voice receive writes
+// there): character n of a normal voice, a drum kit and a board voice, for the voice-name
+// notifiers of the voice data operations.
+const NamedAddressParameter kNormalCommonExtraTable[] = {
+    {"kNrmComVoiceName1", 0x3000, 0x00, 1},
+    {"kNrmComVoiceName2", 0x3000, 0x01, 1},
+    {"kNrmComVoiceName3", 0x3000, 0x02, 1},
+    {"kNrmComVoiceName4", 0x3000, 0x03, 1},
+    {"kNrmComVoiceName5", 0x3000, 0x04, 1},
+    {"kNrmComVoiceName6", 0x3000, 0x05, 1},
+    {"kNrmComVoiceName7", 0x3000, 0x06, 1},
+    {"kNrmComVoiceName8", 0x3000, 0x07, 1},
+    {"kNrmComVoiceName9", 0x3000, 0x08, 1},
+    {"kNrmComVoiceName10", 0x3000, 0x09, 1},
+    {nullptr, 0xFFFF, 0xFF, 0},
+};
+
+const NamedAddressParameter kDrumCommonExtraTable[] = {
+    {"kDrmComVoiceName1", 0x4000, 0x00, 1},
+    {"kDrmComVoiceName2", 0x4000, 0x01, 1},
+    {"kDrmComVoiceName3", 0x4000, 0x02, 1},
+    {"kDrmComVoiceName4", 0x4000, 0x03, 1},
+    {"kDrmComVoiceName5", 0x4000, 0x04, 1},
+    {"kDrmComVoiceName6", 0x4000, 0x05, 1},
+    {"kDrmComVoiceName7", 0x4000, 0x06, 1},
+    {"kDrmComVoiceName8", 0x4000, 0x07, 1},
+    {"kDrmComVoiceName9", 0x4000, 0x08, 1},
+    {"kDrmComVoiceName10", 0x4000, 0x09, 1},
+    {nullptr, 0xFFFF, 0xFF, 0},
+};
+
+const NamedAddressParameter kPluginCommonExtraTable[] = {
+    {"kBrdComVoiceName1", 0x5000, 0x00, 1},
+    {"kBrdComVoiceName2", 0x5000, 0x01, 1},
+    {"kBrdComVoiceName3", 0x5000, 0x02, 1},
+    {"kBrdComVoiceName4", 0x5000, 0x03, 1},
+    {"kBrdComVoiceName5", 0x5000, 0x04, 1},
+    {"kBrdComVoiceName6", 0x5000, 0x05, 1},
+    {"kBrdComVoiceName7", 0x5000, 0x06, 1},
+    {"kBrdComVoiceName8", 0x5000, 0x07, 1},
+    {"kBrdComVoiceName9", 0x5000, 0x08, 1},
+    {"kBrdComVoiceName10", 0x5000, 0x09, 1},
+    {nullptr, 0xFFFF, 0xFF, 0},
+};
+
 std::mutex& useMutex()
 {
     static std::mutex mutex;
@@ -243,6 +288,9 @@ NamedAddressDictionary::NamedAddressDictionary()
           {"kCommonMasterEF", kCommonMasterEFTable},
           {"kMixPart", kMixPartTable},
           {"kEditorSwitches", kEditorSwitchesTable},
+          {"kNormalCommonExtra", kNormalCommonExtraTable},
+          {"kDrumCommonExtra", kDrumCommonExtraTable},
+          {"kPluginCommonExtra", kPluginCommonExtraTable},
       }
 {
 }

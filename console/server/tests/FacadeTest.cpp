@@ -1,5 +1,7 @@
 #include "DeviceRig.h"
 
+#include "../../comm/tests/RecallDoubles.h"
+
 #include "CalyxIMemAPIQObject.h"
 
 #include "interfaces/CustomEventIds.h"
@@ -201,6 +203,49 @@ TEST(RecallSlots, AStartWithoutPortsTellsTheSinkOnceAndFails)
 
     ServerHolder bare;
     EXPECT_EQ(bare->MAPI_startRecall(0, false, 0, nullptr, 0), E_FAIL);
+}
+
+// A port object on the simulated device that selects the host ports it is given.
+class SelectingDevicePort : public devicesim::DevicePort {
+public:
+    using DevicePort::DevicePort;
+    QUuid selectedPort(int direction) override { return direction == 0 ? m_in : direction == 1 ? m_out : QUuid(); }
+    int selectPorts(const QUuid ports[2], int) override
+    {
+        m_in = ports[0];
+        m_out = ports[1];
+        return 0;
+    }
+
+private:
+    QUuid m_in;
+    QUuid m_out;
+};
+
+TEST(RecallSlots, AStartWithPortsRunsTheRecallAgainstTheDevice)
+{
+    DeviceRig rig;
+    rig.prefs.values[kPrefInGuid] = QUuid::createUuid().toString();
+    rig.prefs.values[kPrefOutGuid] = QUuid::createUuid().toString();
+    SelectingDevicePort port(rig.device);
+    rig.server->MAPI_setMIDIPort(&port, &rig.prefs, 0, nullptr);
+    shipped::selectExistingVoices(rig.device);
+    VirtualTimers timers;
+    rig.server->recall()->setTimerFactory(timers.factory());
+    RecordingSink sink;
+
+    ASSERT_EQ(rig.server->MAPI_startRecall(0, false, 0, &sink, 0), S_OK);
+    EXPECT_TRUE(rig.server->recall()->isRunning());
+    runRecallToEnd(*rig.server->recall(), timers, [&rig] { settleRecall(rig.device, false); });
+
+    EXPECT_FALSE(rig.server->recall()->isRunning());
+    EXPECT_FALSE(sink.texts().join('|').contains(QStringLiteral("ports are not setup")));
+    ASSERT_FALSE(sink.texts().isEmpty());
+    EXPECT_EQ(sink.texts().first(), QStringLiteral("Downloading Multi"));
+    EXPECT_EQ(sink.texts().last(), QStringLiteral("Completed download of All"));
+    EXPECT_FALSE(port.sent().isEmpty());
+    EXPECT_TRUE(rig.device.refused().isEmpty());
+    rig.server->MAPI_setMIDIPort(&rig.port, &rig.prefs, 0, nullptr);
 }
 
 TEST(RecallSlots, TheFeatureListFillsOnlyTheGivenOutParameters)

@@ -62,6 +62,11 @@ TEST_F(NamedAddresses, ParseGivesTheEntriesOfTheText)
         {"0AkCommon/kCommMultiName3", {{0x36, 0, 2, 0, 73}}},
         {"0AkCommon/kCommMasterVol", {{0, 0x0A, 0, 0, 73}}},
         {"00kCommonReverb/kRevPan", {{0x36, 0x01, 0x23, 0, 73}}},
+        // The edit buffers' voice names: the code gives high and middle byte, the part is ignored.
+        {"00kNormalCommonExtra/kNrmComVoiceName1", {{0x30, 0x00, 0x00, 0, 73}}},
+        {"05kDrumCommonExtra/kDrmComVoiceName10", {{0x40, 0x00, 0x09, 0, 73}}},
+        {"00kPluginCommonExtra/kBrdComVoiceName4", {{0x50, 0x00, 0x03, 0, 73}}},
+        {"00kPluginCommonExtra/kBrdComVoiceName11", {{0, 0, 0, 0, 73}}},
         {"00kMixPart/@kPartVolume", {{0x37, 0, -14, 0, 73}}},
         {"00kMixPart/#kPartVolume", {{0x37, 0, -1014, 0, 73}}},
         {"00kMixPart/kPartVolume;0502kMixPart/kPartPan", {{0x37, 0, 0x0D, 0, 73}, {0x37, 2, 0x0E, 73, 5}}},
@@ -110,8 +115,8 @@ TEST_F(NamedAddresses, EveryDictionaryEntryIsAParameterOfTheShippedMulti)
             EXPECT_EQ(a.lo, p->lo) << text.toStdString();
         }
     }
-    EXPECT_EQ(dictionary->groups().size(), 7u);
-    EXPECT_EQ(entries, 190);
+    EXPECT_EQ(dictionary->groups().size(), 10u);
+    EXPECT_EQ(entries, 220);
 }
 
 TEST_F(NamedAddresses, TheNameListResolverFillsOnlyAFirstEntryThatAsks)

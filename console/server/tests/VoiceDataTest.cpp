@@ -257,6 +257,33 @@ TEST_F(VoiceData, MonitorVoiceIsStoredOnlyWhenItChanges)
     EXPECT_EQ(file, nullptr);
 }
 
+// The voice-name notifiers watch the edit buffers' names in the multi map by their named
+// addresses: a name written to the memory reaches editVoiceNameChanged, one set through the
+// facade reaches the memory.
+TEST_F(VoiceData, TheVoiceNameNotifiersFollowEachEditBuffersName)
+{
+    data()->ObserveEditVoiceName();
+    QSignalSpy names(facade(), &CalyxIMemAPIQObject::editVoiceNameChanged);
+    const struct {
+        int hi;
+        int type;
+    } buffers[] = {{0x30, 0}, {0x40, 1}, {0x50, 2}};
+    for (const auto& b : buffers) {
+        SCOPED_TRACE(b.type);
+        const QByteArray received("Brass Lead");
+        for (int n = 0; n < kNameLength; ++n)
+            ASSERT_TRUE(memory()->setValue(b.hi, 0x00, n, received[n], 0));
+        names.clear();
+        facade()->NotifyAll();
+        ASSERT_FALSE(names.isEmpty());
+        EXPECT_EQ(names.last(), QVariantList({QStringLiteral("Brass Lead"), b.type}));
+
+        data()->setEditVoiceName(QStringLiteral("Soft Pad 2"), b.type);
+        for (int n = 0; n < kNameLength; ++n)
+            EXPECT_EQ(memory()->getValue(b.hi, 0x00, n), QByteArray("Soft Pad 2")[n]) << n;
+    }
+}
+
 TEST_F(VoiceData, OneNativeParameterDialogIsClosedPerCall)
 {
     QWidget qf;

@@ -127,10 +127,10 @@ bool loadStream(Editor& e, const QByteArray& bytes)
     stream.setVersion(QDataStream::Qt_3_3);
     CLibraryFile voices(e.memory->voiceMap(), QStringLiteral("loadViaStream"));
     CLibraryFile multi(e.memory->multiMap(), QStringLiteral("loadViaStream"));
-    std::vector<char> voiceImage(size_t(voices.dataSize()));
-    std::vector<char> multiImage(size_t(multi.dataSize()));
-    return voices.read(&stream, voiceImage.data()) && multi.read(&stream, multiImage.data())
-           && voices.load(voiceImage.data()) && multi.load(multiImage.data());
+    QByteArray voiceImage;
+    QByteArray multiImage;
+    return voices.read(&stream, &voiceImage) && multi.read(&stream, &multiImage)
+           && voices.load(voiceImage.constData()) && multi.load(multiImage.constData());
 }
 
 } // namespace

@@ -131,7 +131,7 @@ public:
     void chooseSurfacePorts();
 
 private:
-    class StateSnapshot;
+    class PrefsSnapshot;
 
     ~CalyxIMemAPI() override;
     // A channel message of the surface, under the memory lock with a memory.

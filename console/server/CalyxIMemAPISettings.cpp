@@ -14,6 +14,7 @@
 #include <QSettings>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -57,20 +58,27 @@ HRESULT CalyxIMemAPI::MAPI_loadSettings()
     IPrefsQuery* prefs = MAPI_prefs();
     if (!prefs)
         return E_UNEXPECTED;
-    QSettings settings(QSettings::UserScope, SettingsKeys::kDomain, SettingsKeys::kProduct);
+    // The settings file is read only when a preference is still empty: every project load runs
+    // through here, and a project's preferences are usually all set.
+    std::optional<QSettings> settings;
+    const auto setting = [&settings](const char* key, const QVariant& fallback) {
+        if (!settings)
+            settings.emplace(QSettings::UserScope, SettingsKeys::kDomain, SettingsKeys::kProduct);
+        return settings->value(key, fallback);
+    };
     for (const PortKey& entry : kPortKeys) {
         if (!prefGuid(prefs, entry.pref).isNull())
             continue;
-        const QUuid stored = QUuid::fromString(settings.value(entry.key).toString());
+        const QUuid stored = QUuid::fromString(setting(entry.key, QVariant()).toString());
         prefs->SetPref(entry.pref, stored.toString());
     }
     int device = prefs->GetPref(kPrefConsoleID).toInt();
     if (device == 0) {
-        device = settings.value(SettingsKeys::kConsoleID, 0).toInt();
+        device = setting(SettingsKeys::kConsoleID, 0).toInt();
         prefs->SetPref(kPrefConsoleID, device);
     }
     if (prefs->GetPref(kPrefDumpTransmitInterval).toInt() == 0)
-        prefs->SetPref(kPrefDumpTransmitInterval, settings.value(SettingsKeys::kDumpTransmitInterval, 0).toInt());
+        prefs->SetPref(kPrefDumpTransmitInterval, setting(SettingsKeys::kDumpTransmitInterval, 0).toInt());
     selectPorts(mainPort(), prefs, 0, kPrefInGuid, kPrefOutGuid, kPrefInPort, kPrefOutPort);
     selectPorts(m_remotePort, prefs, 1, kPrefInRGuid, kPrefOutRGuid, kPrefInRPort, kPrefOutRPort);
     if (m_memory) {

@@ -7,8 +7,9 @@
 // GUID in the host's memory layout (MIDI out, MIDI in, surface out, surface in), a 32-bit flag
 // in the host's order (1: the memory image follows).
 //
-// A load reads what it needs before it changes anything; what the blob or the image changes is
-// put back when it turns out damaged, so a refused stream leaves the editor as it was.
+// A load reads what it needs before it changes anything; the memory takes over images only once
+// they were read whole and checked, and preferences a damaged blob changed are put back, so a
+// refused stream leaves the editor as it was.
 
 #include "CalyxIMemAPI.h"
 
@@ -86,15 +87,15 @@ QUuid hostGuid(const unsigned char* bytes)
 
 } // namespace
 
-// What a load may change, kept to be put back when the load fails.
-class CalyxIMemAPI::StateSnapshot {
+// The preferences as they were before a load, put back when the load fails. The memory needs no
+// copy: it takes over a stream's images only once both were read and checked.
+class CalyxIMemAPI::PrefsSnapshot {
 public:
-    StateSnapshot(IPrefsQuery* prefs, CSynthMemory* memory) : m_prefs(prefs), m_memory(memory)
+    explicit PrefsSnapshot(IPrefsQuery* prefs) : m_prefs(prefs)
     {
         QDataStream out(&m_bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_3_3);
-        m_taken = m_prefs->SavePrefs(&out) == S_OK && m_memory->saveViaStream(&out)
-                  && out.status() == QDataStream::Ok;
+        m_taken = m_prefs->SavePrefs(&out) == S_OK && out.status() == QDataStream::Ok;
     }
 
     void restore()
@@ -104,12 +105,10 @@ public:
         QDataStream in(m_bytes);
         in.setVersion(QDataStream::Qt_3_3);
         m_prefs->LoadPrefs(&in);
-        m_memory->loadViaStream(&in);
     }
 
 private:
     IPrefsQuery* m_prefs;
-    CSynthMemory* m_memory;
     QByteArray m_bytes;
     bool m_taken = false;
 };
@@ -197,7 +196,7 @@ HRESULT CalyxIMemAPI::MAPI_loadFromStream(IStream* stream)
     IPrefsQuery* prefs = MAPI_prefs();
     if (!prefs || !m_memory)
         return E_UNEXPECTED;
-    StateSnapshot before(prefs, m_memory);
+    PrefsSnapshot before(prefs);
     QDataStream in(blob);
     const HRESULT result = MAPI_loadState(&in);
     if (result != S_OK) {
@@ -232,7 +231,7 @@ HRESULT CalyxIMemAPI::loadOlderProject(IStream* stream, const unsigned char firs
     IPrefsQuery* prefs = MAPI_prefs();
     if (!prefs || !m_memory)
         return E_UNEXPECTED;
-    StateSnapshot before(prefs, m_memory);
+    PrefsSnapshot before(prefs);
     for (int i = 0; i < 4; ++i)
         prefs->SetPref(kOldPortPrefs[i], guids[i].toString());
     prefs->SetPref(kPrefConsoleID, int(header[kOldDeviceByte]));

@@ -772,20 +772,21 @@ bool CSynthMemory::saveViaStream(QDataStream* stream)
     return multiFile && voiceFile && voiceFile->write(stream) && multiFile->write(stream);
 }
 
-bool CSynthMemory::loadStreamImages(const std::function<bool(ILibraryFile&, std::vector<char>&)>& readImage,
-                                    bool* muteSolo)
+bool CSynthMemory::loadStreamImages(const std::function<bool(ILibraryFile&, QByteArray*)>& readImage, bool* muteSolo)
 {
     const QString name = QStringLiteral("loadViaStream");
     std::unique_ptr<ILibraryFile> multiFile = m_server->createLibraryFile(m_multi.get(), name);
     std::unique_ptr<ILibraryFile> voiceFile = m_server->createLibraryFile(m_voice.get(), name);
     if (!multiFile || !voiceFile)
         return false;
-    for (ILibraryFile* file : {voiceFile.get(), multiFile.get()}) {
-        std::vector<char> image(static_cast<size_t>(qMax(0, file->dataSize())));
-        if (!readImage(*file, image))
-            return false;
-        file->load(image.data());
-    }
+    // Both images are read and checked before either is taken over: a stream damaged anywhere
+    // changes nothing.
+    QByteArray voiceImage;
+    QByteArray multiImage;
+    if (!readImage(*voiceFile, &voiceImage) || !readImage(*multiFile, &multiImage))
+        return false;
+    if (!voiceFile->load(voiceImage.constData()) || !multiFile->load(multiImage.constData()))
+        return false;
     *muteSolo = multiFile->hasMuteSolo();
     return true;
 }
@@ -795,11 +796,11 @@ bool CSynthMemory::loadViaStream(QDataStream* stream)
     if (!m_server || !m_multi || !m_voice || !stream)
         return false;
     bool muteSolo = false;
-    const bool loaded = loadStreamImages(
-        [stream](ILibraryFile& file, std::vector<char>& image) { return file.read(stream, image.data()); },
-        &muteSolo);
+    if (!loadStreamImages([stream](ILibraryFile& file, QByteArray* image) { return file.read(stream, image); },
+                          &muteSolo))
+        return false;
     refreshAfterLoad(!muteSolo);
-    return loaded;
+    return true;
 }
 
 bool CSynthMemory::loadViaComStream(IStream* stream)
@@ -808,14 +809,20 @@ bool CSynthMemory::loadViaComStream(IStream* stream)
         return false;
     bool muteSolo = false;
     const bool loaded = loadStreamImages(
-        [stream](ILibraryFile&, std::vector<char>& image) {
+        [stream](ILibraryFile& file, QByteArray* image) {
+            const int size = file.dataSize();
+            if (size <= 0)
+                return false;
+            *image = QByteArray(size, Qt::Uninitialized);
             ULONG got = 0;
-            return stream->Read(image.data(), static_cast<ULONG>(image.size()), &got) == S_OK
-                   && got == image.size();
+            return stream->Read(image->data(), ULONG(size), &got) == S_OK && got == ULONG(size)
+                   && file.check(image->constData());
         },
         &muteSolo);
+    if (!loaded)
+        return false;
     refreshAfterLoad(true);
-    return loaded;
+    return true;
 }
 
 void CSynthMemory::getVoiceParameterData()

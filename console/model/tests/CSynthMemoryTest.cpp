@@ -32,10 +32,12 @@ public:
     bool save() override { return true; }
     bool openImport() override { return false; }
     int dataSize() const override { return m_size; }
-    bool read(QDataStream* stream, void* image) override
+    bool read(QDataStream* stream, QByteArray* image) override
     {
-        return stream->readRawData(static_cast<char*>(image), m_size) == m_size;
+        *image = QByteArray(m_size, '\0');
+        return stream->readRawData(image->data(), m_size) == m_size;
     }
+    bool check(const void*) const override { return true; }
     bool write(QDataStream* stream) override
     {
         return stream->writeRawData(QByteArray(m_size, 'w').constData(), m_size) == m_size;
@@ -195,7 +197,8 @@ TEST_F(SynthMemoryTest, RepeatedRequestsConnectTheReceiverOnce)
     EXPECT_EQ(multiBulk()->calls, (std::vector<QString>{"requestMultiBulk", "requestMultiBulk"}));
 }
 
-TEST_F(SynthMemoryTest, ProjectStreamThatEndsAfterTheVoiceImage)
+// The voice image reads whole, the multi image does not: neither is taken over, nothing reloads.
+TEST_F(SynthMemoryTest, ProjectStreamThatEndsAfterTheVoiceImageChangesNothing)
 {
     std::vector<QByteArray> multiLoads;
     std::vector<QByteArray> voiceLoads;
@@ -208,8 +211,15 @@ TEST_F(SynthMemoryTest, ProjectStreamThatEndsAfterTheVoiceImage)
     QDataStream stream(&bytes, QIODevice::ReadOnly);
     const size_t reloads = readers.voiceMemories[0]->editBufferLoads.size();
     EXPECT_FALSE(memory->loadViaStream(&stream));
-    EXPECT_EQ(voiceLoads.size(), 1u);
+    EXPECT_TRUE(voiceLoads.empty());
     EXPECT_TRUE(multiLoads.empty());
+    EXPECT_EQ(readers.voiceMemories[0]->editBufferLoads.size(), reloads);
+
+    QByteArray whole("vvvvmmmmmmmm");
+    QDataStream wholeStream(&whole, QIODevice::ReadOnly);
+    EXPECT_TRUE(memory->loadViaStream(&wholeStream));
+    EXPECT_EQ(voiceLoads, std::vector<QByteArray>{"vvvv"});
+    EXPECT_EQ(multiLoads, std::vector<QByteArray>{"mmmmmmmm"});
     EXPECT_EQ(readers.voiceMemories[0]->editBufferLoads.size(), reloads + 1) << "the edit buffer reloads";
 }
 

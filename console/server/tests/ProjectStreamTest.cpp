@@ -138,6 +138,10 @@ TEST_F(ProjectStream, DamagedAndForeignStreamsAreRefusedWithNothingChanged)
     probe >> skipped;
     const qint64 imageAt = 12 + probe.device()->pos();
     qToBigEndian<quint32>(7u, badImage.data() + imageAt);
+    // The voice image is whole and the map's; the multi image after it has a foreign header.
+    QByteArray badMulti = saved;
+    const qint64 multiAt = imageAt + 4 + qFromBigEndian<quint32>(saved.constData() + imageAt) + 4;
+    badMulti[multiAt] = char(badMulti[multiAt] ^ 0x20);
 
     const struct {
         const char* name;
@@ -152,6 +156,7 @@ TEST_F(ProjectStream, DamagedAndForeignStreamsAreRefusedWithNothingChanged)
         {"lengthPastTheLimit", huge},
         {"lengthPastTheStream", longer},
         {"damagedImage", badImage},
+        {"damagedMultiImage", badMulti},
     };
     for (const auto& c : cases) {
         EXPECT_NE(load(c.bytes), S_OK) << c.name;

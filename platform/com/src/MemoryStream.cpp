@@ -2,6 +2,7 @@
 
 #include "com/Interlocked.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -56,10 +57,15 @@ public:
     {
         if (!buffer && count)
             return E_POINTER;
-        if (m_position + count > m_bytes.size())
-            m_bytes.resize(m_position + count);
-        if (count)
-            std::memcpy(m_bytes.data() + m_position, buffer, count);
+        // A write after a seek past the end leaves zeros in the gap; bytes past the end are
+        // appended, not zero-filled first and then overwritten.
+        if (m_position > m_bytes.size())
+            m_bytes.resize(m_position);
+        const auto* bytes = static_cast<const unsigned char*>(buffer);
+        const std::size_t inside = std::min<std::size_t>(count, m_bytes.size() - m_position);
+        if (inside)
+            std::memcpy(m_bytes.data() + m_position, bytes, inside);
+        m_bytes.insert(m_bytes.end(), bytes + inside, bytes + count);
         m_position += count;
         if (written)
             *written = count;

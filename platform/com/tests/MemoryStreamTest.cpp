@@ -44,4 +44,21 @@ TEST(MemoryStream, StartsWithGivenBytes)
     stream->Release();
 }
 
+// A write runs over the end and grows the stream; after a seek past the end the gap reads zeros.
+TEST(MemoryStream, WritesOverTheEndAndAfterAGap)
+{
+    IStream* stream = createMemoryStream("ENES2000", 8);
+    ULONG n = 0;
+    ASSERT_EQ(stream->Seek({6}, STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(stream->Write("ABCD", 4, &n), S_OK);
+    ASSERT_EQ(stream->Seek({12}, STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(stream->Write("Z", 1, &n), S_OK);
+    ASSERT_EQ(stream->Seek({0}, STREAM_SEEK_SET, nullptr), S_OK);
+    char buffer[16] = {};
+    EXPECT_EQ(stream->Read(buffer, sizeof buffer, &n), S_FALSE);
+    ASSERT_EQ(n, 13u);
+    EXPECT_EQ(std::memcmp(buffer, "ENES20ABCD\0\0Z", 13), 0);
+    stream->Release();
+}
+
 } // namespace

@@ -117,6 +117,7 @@ public:
     bool fileOpen(const QString& name);
     bool fileSave(const QString& name);
     bool saveViaStream(QDataStream* stream);
+    // A stream whose voice or multi image is cut short, damaged or foreign changes nothing.
     bool loadViaStream(QDataStream* stream);
     bool loadViaComStream(IStream* stream);
 
@@ -133,10 +134,9 @@ private:
     bool connectBulk(CPrmCtrl* map, QObject* receiver, bool progress, bool error, bool received);
     bool connectSendProgress(CPrmCtrl* map, QObject* receiver);
     // Reads a project stream's voice image and then its multi image, each through readImage
-    // into a buffer of the file's data size, and loads each into its map; false at the first
-    // image that is not read whole. *muteSolo tells whether the multi image held mute and solo.
-    bool loadStreamImages(const std::function<bool(ILibraryFile&, std::vector<char>&)>& readImage,
-                          bool* muteSolo);
+    // (which checks it), and only when both are whole and the maps' loads each into its map.
+    // *muteSolo tells whether the multi image held mute and solo.
+    bool loadStreamImages(const std::function<bool(ILibraryFile&, QByteArray*)>& readImage, bool* muteSolo);
     void refreshAfterLoad(bool clearMuteSolo);
     bool bankSelect(int part, int* msb, int* lsb);
     bool validBank(int bank) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class CPrmCtrl;
@@ -25,11 +26,15 @@ public:
 
     // Bytes of the map's data image as the library file lays it out.
     virtual int dataSize() const = 0;
-    // One data image of dataSize() bytes from the stream into image; the image is checked, not
-    // taken over.
-    virtual bool read(QDataStream* stream, void* image) = 0;
+    // One data image of dataSize() bytes from the stream into image (when given); the image is
+    // checked, nothing is taken over. Over a stream of bytes in memory the image shares those
+    // bytes and lasts as long as they do.
+    virtual bool read(QDataStream* stream, QByteArray* image) = 0;
     virtual bool write(QDataStream* stream) = 0;
-    // Takes a data image of dataSize() bytes over into the map when it is the map's.
+    // A data image of dataSize() bytes is the map's; nothing is taken over.
+    virtual bool check(const void* image) const = 0;
+    // Takes a data image of dataSize() bytes over into the map when it is the map's, with the
+    // mute and solo states of a document that the last read found.
     virtual bool load(const void* image) = 0;
 
     // An open import file: its voices per bank, their names and records, the block addresses of

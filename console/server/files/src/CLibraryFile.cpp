@@ -2,6 +2,7 @@
 
 #include "FileBytes.h"
 #include "RecordName.h"
+#include "StreamBytes.h"
 #include "VoiceLayout.h"
 #include "files/CCalyxFileConverter.h"
 #include "files/CLibFileZBKF.h"
@@ -110,22 +111,14 @@ QByteArray CLibraryFile::muteSoloText() const
     return text;
 }
 
-void CLibraryFile::clearMuteSolo()
+void CLibraryFile::setMuteSolo(const QByteArray& trailer)
 {
+    // Each part is set once, to its state in the trailer; without a trailer every part plays.
+    m_hasMuteSolo = trailer.size() == kTrailerSize;
     for (int part = 0; part < kParts; ++part) {
-        m_map->setPartMute(part, false, false);
-        m_map->setPartSolo(part, false, false);
+        m_map->setPartMute(part, m_hasMuteSolo && trailer[kTrailerTagSize + 2 * part] == 'M', false);
+        m_map->setPartSolo(part, m_hasMuteSolo && trailer[kTrailerTagSize + 2 * part + 1] == 'S', false);
     }
-    m_hasMuteSolo = false;
-}
-
-void CLibraryFile::applyMuteSolo(const QByteArray& trailer)
-{
-    for (int part = 0; part < kParts; ++part) {
-        m_map->setPartMute(part, trailer[kTrailerTagSize + 2 * part] == 'M', false);
-        m_map->setPartSolo(part, trailer[kTrailerTagSize + 2 * part + 1] == 'S', false);
-    }
-    m_hasMuteSolo = true;
 }
 
 bool CLibraryFile::readTrailer(const QByteArray& file, QByteArray* trailer) const
@@ -187,14 +180,20 @@ QByteArray CLibraryFile::buildImage() const
 {
     if (m_container)
         return m_container->build();
-    QByteArray image(m_settings.fileSize, '\0');
-    std::memcpy(image.data() + m_settings.headerOffset, m_settings.header.constData(), size_t(m_settings.header.size()));
-    std::memcpy(image.data() + m_settings.voiceHeaderOffset, m_settings.voiceHeader.constData(),
-                size_t(m_settings.voiceHeader.size()));
-    writeDirectory(bytes(image));
-    for (size_t i = 0; i < m_settings.voiceData.size(); ++i)
-        exportBank(bytes(image), int(i));
+    QByteArray image(m_settings.fileSize, Qt::Uninitialized);
+    buildFlatImage(bytes(image));
     return image;
+}
+
+void CLibraryFile::buildFlatImage(uchar* image) const
+{
+    std::memset(image, 0, size_t(m_settings.fileSize));
+    std::memcpy(image + m_settings.headerOffset, m_settings.header.constData(), size_t(m_settings.header.size()));
+    std::memcpy(image + m_settings.voiceHeaderOffset, m_settings.voiceHeader.constData(),
+                size_t(m_settings.voiceHeader.size()));
+    writeDirectory(image);
+    for (size_t i = 0; i < m_settings.voiceData.size(); ++i)
+        exportBank(image, int(i));
 }
 
 void CLibraryFile::writeDirectory(uchar* image) const
@@ -358,12 +357,10 @@ bool CLibraryFile::openDocument(const QByteArray& file)
         if (library.accepts(libraryImage) && accepts(image)) {
             library.importAll(libraryImage);
             importAll(image);
-            clearMuteSolo();
             QByteArray trailer;
-            if (!m_container && readTrailer(file, &trailer))
-                applyMuteSolo(trailer);
-            else
+            if (m_container || !readTrailer(file, &trailer))
                 m_noTrailer = true;
+            setMuteSolo(trailer);
             return true;
         }
     }
@@ -390,10 +387,9 @@ bool CLibraryFile::convertDocument(const QByteArray& file)
         return false;
     library.importAll(converted.left(librarySize));
     importAll(converted.mid(librarySize, dataSize()));
-    clearMuteSolo();
     QByteArray trailer;
-    if (readTrailer(file, &trailer))
-        applyMuteSolo(trailer);
+    readTrailer(file, &trailer);
+    setMuteSolo(trailer);
     return true;
 }
 
@@ -437,19 +433,26 @@ bool CLibraryFile::openImport()
     return true;
 }
 
+bool CLibraryFile::check(const void* image) const
+{
+    return usable() && image && accepts(QByteArray::fromRawData(static_cast<const char*>(image), dataSize()));
+}
+
 bool CLibraryFile::load(const void* image)
 {
-    if (!usable() || !image)
+    if (!check(image))
         return false;
-    const QByteArray copy(static_cast<const char*>(image), dataSize());
-    if (!accepts(copy))
-        return false;
-    importAll(copy);
+    importAll(QByteArray::fromRawData(static_cast<const char*>(image), dataSize()));
+    if (m_readTrailer) {
+        setMuteSolo(*m_readTrailer);
+        m_readTrailer.reset();
+    }
     return true;
 }
 
-bool CLibraryFile::read(QDataStream* stream, void* copyOut)
+bool CLibraryFile::read(QDataStream* stream, QByteArray* out)
 {
+    m_readTrailer.reset();
     if (!usable() || !stream)
         return false;
     const int size = dataSize();
@@ -457,8 +460,8 @@ bool CLibraryFile::read(QDataStream* stream, void* copyOut)
     *stream >> length;
     if (stream->status() != QDataStream::Ok || length != quint32(size))
         return false;
-    QByteArray image(size, '\0');
-    if (stream->readRawData(image.data(), size) != size)
+    const QByteArray image = streambytes::read(stream, size);
+    if (image.size() != size)
         return false;
     QByteArray trailer;
     if (isDocument() && !m_container && !stream->atEnd()) {
@@ -473,13 +476,10 @@ bool CLibraryFile::read(QDataStream* stream, void* copyOut)
     }
     if (!accepts(image))
         return false;
-    if (isDocument()) {
-        clearMuteSolo();
-        if (trailer.size() == kTrailerSize && isTrailer(trailer.constData()))
-            applyMuteSolo(trailer);
-    }
-    if (copyOut)
-        std::memcpy(copyOut, image.constData(), size_t(size));
+    if (isDocument())
+        m_readTrailer = trailer.size() == kTrailerSize && isTrailer(trailer.constData()) ? trailer : QByteArray();
+    if (out)
+        *out = image;
     return true;
 }
 
@@ -487,8 +487,12 @@ bool CLibraryFile::write(QDataStream* stream)
 {
     if (!usable() || !stream)
         return false;
-    const QByteArray image = buildImage();
-    stream->writeBytes(image.constData(), uint(image.size()));
+    if (uchar* room = m_container ? nullptr : streambytes::writeBytesRoom(stream, dataSize())) {
+        buildFlatImage(room);
+    } else {
+        const QByteArray image = buildImage();
+        stream->writeBytes(image.constData(), uint(image.size()));
+    }
     if (isDocument() && !m_container) {
         const QByteArray trailer = muteSoloText();
         stream->writeBytes(trailer.constData(), uint(trailer.size()));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBlkAdrs;
@@ -37,8 +38,9 @@ public:
     bool open() override;
     bool save() override;
     bool openImport() override;
+    bool check(const void* image) const override;
     bool load(const void* image) override;
-    bool read(QDataStream* stream, void* copyOut) override;
+    bool read(QDataStream* stream, QByteArray* image) override;
     bool write(QDataStream* stream) override;
     int dataSize() const override;
     bool isLibraryOnly() const override { return m_noTrailer; }
@@ -67,6 +69,7 @@ private:
     bool isDocument() const;
     // The map's image built from its voice memory (dataSize() bytes, zero where nothing writes).
     QByteArray buildImage() const;
+    void buildFlatImage(uchar* image) const;
     // The image carries the map's header (an extra header counts) or, for a container, the
     // template's header and catalogue.
     bool accepts(const QByteArray& image) const;
@@ -97,8 +100,8 @@ private:
     bool openDocument(const QByteArray& file);
     bool convertDocument(const QByteArray& file);
     bool readTrailer(const QByteArray& file, QByteArray* trailer) const;
-    void applyMuteSolo(const QByteArray& trailer);
-    void clearMuteSolo();
+    // The parts' mute and solo states from a trailer of kTrailerSize bytes; any other clears them.
+    void setMuteSolo(const QByteArray& trailer);
 
     CPrmCtrl* m_map;
     const CBlkAdrs* m_lists;
@@ -108,5 +111,7 @@ private:
     std::unique_ptr<CLibFileZBKF> m_container;
     QByteArray m_image; // an open import file
     bool m_hasMuteSolo = false;
+    // The trailer the last read of a document found (empty: none), for the load that follows.
+    std::optional<QByteArray> m_readTrailer;
     bool m_noTrailer = false;
 };

@@ -113,6 +113,10 @@ void CalyxIMemAPI::tearDown()
         m_recallMemory.reset();
         delete memory;
     }
+    {
+        std::lock_guard<std::mutex> guard(m_librarySettingsLock);
+        m_librarySettings.clear();
+    }
     terminate();
     NamedAddressDictionary::release();
     if (m_translator) {
@@ -222,5 +226,11 @@ void CalyxIMemAPI::updateAllObservers()
 
 std::unique_ptr<ILibraryFile> CalyxIMemAPI::createLibraryFile(CPrmCtrl* map, const QString& name)
 {
-    return map ? std::make_unique<CLibraryFile>(map, name) : nullptr;
+    if (!map)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(m_librarySettingsLock);
+    LibrarySettings& known = m_librarySettings[map];
+    if (known.definitionPath.isEmpty() || known.definitionPath != map->definitionPath())
+        known = {map->definitionPath(), CLibraryFile::readSettings(map)};
+    return std::make_unique<CLibraryFile>(map, name, known.settings);
 }

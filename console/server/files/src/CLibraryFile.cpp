@@ -49,13 +49,15 @@ bool isTrailer(const char* text)
 
 } // namespace
 
-CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName)
+CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName) : CLibraryFile(map, fileName, readSettings(map)) {}
+
+CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName, CLibraryFileSettings settings)
     : m_map(map)
     , m_lists(map ? map->bankBlockAddresses() : nullptr)
     , m_fileName(fileName)
+    , m_settings(std::move(settings))
 {
     if (map) {
-        m_settings.read(map->definitionPath());
         if (m_settings.isContainer())
             m_container = std::make_unique<CLibFileZBKF>(map);
         m_fits = m_container || m_settings.fitsImage();
@@ -64,6 +66,14 @@ CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName)
 }
 
 CLibraryFile::~CLibraryFile() = default;
+
+CLibraryFileSettings CLibraryFile::readSettings(const CPrmCtrl* map)
+{
+    CLibraryFileSettings settings;
+    if (map)
+        settings.read(map->definitionPath());
+    return settings;
+}
 
 int CLibraryFile::generationCode(const QString& fileName)
 {
@@ -113,11 +123,15 @@ QByteArray CLibraryFile::muteSoloText() const
 
 void CLibraryFile::setMuteSolo(const QByteArray& trailer)
 {
-    // Each part is set once, to its state in the trailer; without a trailer every part plays.
+    // Only the parts whose state changes are set, each once; without a trailer every part plays.
     m_hasMuteSolo = trailer.size() == kTrailerSize;
     for (int part = 0; part < kParts; ++part) {
-        m_map->setPartMute(part, m_hasMuteSolo && trailer[kTrailerTagSize + 2 * part] == 'M', false);
-        m_map->setPartSolo(part, m_hasMuteSolo && trailer[kTrailerTagSize + 2 * part + 1] == 'S', false);
+        const bool muted = m_hasMuteSolo && trailer[kTrailerTagSize + 2 * part] == 'M';
+        const bool soloed = m_hasMuteSolo && trailer[kTrailerTagSize + 2 * part + 1] == 'S';
+        if (m_map->isPartMuted(part) != muted)
+            m_map->setPartMute(part, muted, false);
+        if (m_map->isPartSoloed(part) != soloed)
+            m_map->setPartSolo(part, soloed, false);
     }
 }
 
@@ -192,8 +206,10 @@ void CLibraryFile::buildFlatImage(uchar* image) const
     std::memcpy(image + m_settings.voiceHeaderOffset, m_settings.voiceHeader.constData(),
                 size_t(m_settings.voiceHeader.size()));
     writeDirectory(image);
+    std::vector<MadePlan> made;
+    made.reserve(m_settings.voiceData.size());
     for (size_t i = 0; i < m_settings.voiceData.size(); ++i)
-        exportBank(image, int(i));
+        exportBank(image, int(i), &made);
 }
 
 void CLibraryFile::writeDirectory(uchar* image) const
@@ -263,10 +279,39 @@ std::vector<CLibraryFile::RecordStep> CLibraryFile::recordPlan(int entry, int ba
     return plan;
 }
 
-void CLibraryFile::exportBank(uchar* image, int entry) const
+bool CLibraryFile::sameVoiceLayout(int bank, int other) const
 {
-    bool whole = false;
-    const std::vector<RecordStep> plan = recordPlan(entry, entry, &whole);
+    if (bank == other)
+        return true;
+    auto* voices = dynamic_cast<CTmbMem*>(m_map->voiceMemory());
+    const TMBMEM_INFO* a = voices ? voices->bankInfo(bank) : nullptr;
+    const TMBMEM_INFO* b = voices ? voices->bankInfo(other) : nullptr;
+    int size = 0;
+    if (!a || !b || a->voiceSize != b->voiceSize || a->blocks.size() != b->blocks.size()
+        || !voices->getVoiceData(short(bank), 0, &size) != !voices->getVoiceData(short(other), 0, &size))
+        return false;
+    return std::equal(a->blocks.begin(), a->blocks.end(), b->blocks.begin(), [](const TMBMEM_ADRS& x, const TMBMEM_ADRS& y) {
+        return x.adrs == y.adrs && x.offset == y.offset && x.size == y.size && x.midi == y.midi && x.block == y.block;
+    });
+}
+
+const CLibraryFile::MadePlan& CLibraryFile::passPlan(int entry, int bank, std::vector<MadePlan>* made) const
+{
+    const VOICEDATA_DATA& e = m_settings.voiceData[size_t(entry)];
+    for (const MadePlan& m : *made) {
+        const VOICEDATA_DATA& earlier = m_settings.voiceData[size_t(m.entry)];
+        if (earlier.addressList == e.addressList && earlier.recordSize == e.recordSize && sameVoiceLayout(m.bank, bank))
+            return m;
+    }
+    MadePlan plan{entry, bank, {}, false};
+    plan.plan = recordPlan(entry, bank, &plan.whole);
+    made->push_back(std::move(plan));
+    return made->back();
+}
+
+void CLibraryFile::exportBank(uchar* image, int entry, std::vector<MadePlan>* made) const
+{
+    const std::vector<RecordStep>& plan = passPlan(entry, entry, made).plan;
     IVoiceMemory* voices = m_map->voiceMemory();
     for (int v = 0; v < m_settings.voiceData[size_t(entry)].count; ++v) {
         int voiceSize = 0;
@@ -311,11 +356,12 @@ void CLibraryFile::importAll(const QByteArray& image)
     }
     // Files of older generations lack the third voice bank: the memory keeps its voices there.
     const int code = generationCode(m_fileName);
+    std::vector<MadePlan> made;
+    made.reserve(m_settings.voiceData.size());
     for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
         if (i == 2 && code != 4 && code != -1)
             continue;
-        bool whole = false;
-        const std::vector<RecordStep> plan = recordPlan(int(i), int(i), &whole);
+        const std::vector<RecordStep>& plan = passPlan(int(i), int(i), &made).plan;
         for (int v = 0; v < m_settings.voiceData[i].count; ++v)
             importRecord(bytes(image), plan, int(i), v, int(i), v);
     }

@@ -31,6 +31,8 @@ public:
     static constexpr int kParts = 16;
 
     CLibraryFile(CPrmCtrl* map, const QString& fileName);
+    // With the map's settings as readSettings gave them, for callers that keep them.
+    CLibraryFile(CPrmCtrl* map, const QString& fileName, CLibraryFileSettings settings);
     CLibraryFile(const CLibraryFile&) = delete;
     CLibraryFile& operator=(const CLibraryFile&) = delete;
     ~CLibraryFile() override;
@@ -61,6 +63,8 @@ public:
     static int generationCode(const QString& fileName);
 
     const CLibraryFileSettings& settings() const { return m_settings; }
+    // The library file sections of the map's definition.
+    static CLibraryFileSettings readSettings(const CPrmCtrl* map);
     // The mute/solo trailer of the map's 16 parts.
     QByteArray muteSoloText() const;
 
@@ -88,10 +92,21 @@ private:
     // false when the layout stopped early (an address the block model lacks, or a layout longer
     // than the record).
     std::vector<RecordStep> recordPlan(int entry, int bank, bool* whole) const;
+    // A plan made during one pass over every entry of an image. Banks laid out alike (the user
+    // banks of one voice kind) share one: an entry with the address list and record size of an
+    // earlier one, whose bank has the same voice layout, takes that entry's plan.
+    struct MadePlan {
+        int entry;
+        int bank;
+        std::vector<RecordStep> plan;
+        bool whole;
+    };
+    const MadePlan& passPlan(int entry, int bank, std::vector<MadePlan>* made) const;
+    bool sameVoiceLayout(int bank, int other) const;
     bool importRecord(const uchar* image, const std::vector<RecordStep>& plan, int fileBank, int fileVoice, int bank,
                       int voice);
     void writeDirectory(uchar* image) const;
-    void exportBank(uchar* image, int entry) const;
+    void exportBank(uchar* image, int entry, std::vector<MadePlan>* made) const;
     // The record of a voice of voice-data entry `entry` inside the image, with its size.
     qint64 recordOffset(int entry, int voice) const;
     // The first directory record of the entry whose bank is `bank`; -1 when there is none.

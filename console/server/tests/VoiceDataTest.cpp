@@ -5,11 +5,14 @@
 
 #include "VoiceClipboard.h"
 
+#include "memapi/CSimpleNotifier.h"
+
 #include "model/CPrmCtrl.h"
 #include "model/ILibraryFile.h"
 #include "model/IVoiceMemory.h"
 #include "testsupport/TestFolders.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <QSignalSpy>
@@ -257,30 +260,31 @@ TEST_F(VoiceData, MonitorVoiceIsStoredOnlyWhenItChanges)
     EXPECT_EQ(file, nullptr);
 }
 
-// The voice-name notifiers watch the edit buffers' names in the multi map by their named
-// addresses: a name written to the memory reaches editVoiceNameChanged, one set through the
-// facade reaches the memory.
-TEST_F(VoiceData, TheVoiceNameNotifiersFollowEachEditBuffersName)
+// The multi's copies of the edit buffers' voice names have named addresses: a notifier bound by
+// name follows its character and writes it.
+TEST_F(VoiceData, AVoiceNameNotifierBoundByNameFollowsItsCharacter)
 {
-    data()->ObserveEditVoiceName();
-    QSignalSpy names(facade(), &CalyxIMemAPIQObject::editVoiceNameChanged);
     const struct {
+        const char* address;
         int hi;
-        int type;
-    } buffers[] = {{0x30, 0}, {0x40, 1}, {0x50, 2}};
-    for (const auto& b : buffers) {
-        SCOPED_TRACE(b.type);
-        const QByteArray received("Brass Lead");
-        for (int n = 0; n < kNameLength; ++n)
-            ASSERT_TRUE(memory()->setValue(b.hi, 0x00, n, received[n], 0));
-        names.clear();
+        int lo;
+    } names[] = {{"00kNormalCommonExtra/kNrmComVoiceName1", 0x30, 0x00},
+                 {"00kDrumCommonExtra/kDrmComVoiceName5", 0x40, 0x04},
+                 {"00kPluginCommonExtra/kBrdComVoiceName10", 0x50, 0x09}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.address);
+        CSimpleNotifier notifier(nullptr, nullptr);
+        QSignalSpy changes(&notifier, &CSimpleNotifier::valueChanged);
+        ASSERT_TRUE(CSimpleNotifier::Create(server.get(), nullptr, QString::fromLatin1(n.address), 0, nullptr,
+                                            &notifier, nullptr));
+        ASSERT_TRUE(memory()->setValue(n.hi, 0x00, n.lo, 'Q', 0));
         facade()->NotifyAll();
-        ASSERT_FALSE(names.isEmpty());
-        EXPECT_EQ(names.last(), QVariantList({QStringLiteral("Brass Lead"), b.type}));
-
-        data()->setEditVoiceName(QStringLiteral("Soft Pad 2"), b.type);
-        for (int n = 0; n < kNameLength; ++n)
-            EXPECT_EQ(memory()->getValue(b.hi, 0x00, n), QByteArray("Soft Pad 2")[n]) << n;
+        QCoreApplication::sendPostedEvents(facade());
+        ASSERT_FALSE(changes.isEmpty());
+        EXPECT_EQ(changes.last()[0].toInt(), 'Q');
+        EXPECT_EQ(notifier.getValue(), 'Q');
+        notifier.setValue('Z');
+        EXPECT_EQ(memory()->getValue(n.hi, 0x00, n.lo), 'Z');
     }
 }
 

@@ -5,6 +5,10 @@
 
 #include "files/CCalyxFileConverter.h"
 
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -223,17 +227,51 @@ TEST(LibraryFile, ProjectStreamCarriesBothImagesAndIsCheckedBeforeLoading)
     wrongLength[3] = char(wrongLength[3] + 1);
     QByteArray foreign = stream;
     foreign[4] = 'x';
-    // (A refused stream still ends in the memory's refresh after a load, which clears mute and
-    // solo; the images are what the library file keeps unchanged.)
+    // A refused stream takes neither image over and leaves mute and solo as they were.
     for (const Case& c : {Case{"length", wrongLength}, Case{"header", foreign}, Case{"short", stream.left(5000)}}) {
         ShippedEditor e;
         e.memory.setVoiceName(0, 7, "Keep");
         ASSERT_TRUE(e.memory.setValue(0x37, 5, 0x0D, 99, 0));
+        e.multi()->setPartMute(3, true, false);
         const QByteArray before = e.snapshot();
         QDataStream s(c.bytes);
         s.setVersion(QDataStream::Qt_3_3);
         EXPECT_FALSE(e.memory.loadViaStream(&s)) << c.what;
         EXPECT_EQ(e.snapshot(), before) << c.what;
+        EXPECT_TRUE(e.multi()->isPartMuted(3)) << c.what;
+    }
+}
+
+// An image is built where a stream over bytes in memory writes; bytes that were there before
+// (here 0xA5) never show through where the image has nothing to write.
+TEST(LibraryFile, AnImageBuiltOverUsedBytesEqualsAFreshOne)
+{
+    ShippedEditor e;
+    makeDistinct(e, "Used");
+    for (CPrmCtrl* map : {e.voices(), e.multi()}) {
+        CLibraryFile file(map, QStringLiteral("saveViaStream"));
+        QByteArray fresh;
+        {
+            QDataStream out(&fresh, QIODevice::WriteOnly);
+            ASSERT_TRUE(file.write(&out));
+        }
+        QByteArray used(fresh.size(), '\xA5');
+        {
+            QBuffer buffer(&used);
+            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+            QDataStream out(&buffer);
+            ASSERT_TRUE(file.write(&out));
+        }
+        EXPECT_EQ(used, fresh) << map->definitionPath().toStdString();
+        // A stream that is no buffer in memory gets the same bytes.
+        const QString path = testsupport::freshFolder("built-image") + "/image";
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            QDataStream stream(&out);
+            ASSERT_TRUE(file.write(&stream));
+        }
+        EXPECT_EQ(readFile(path), fresh);
     }
 }
 

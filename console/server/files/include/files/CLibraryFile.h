@@ -107,6 +107,8 @@ private:
                       int voice);
     void writeDirectory(uchar* image) const;
     void exportBank(uchar* image, int entry, std::vector<MadePlan>* made) const;
+    // Zeroes every byte of the image that exportBank leaves as it is.
+    void zeroUnexported(uchar* image, std::vector<MadePlan>* made) const;
     // The record of a voice of voice-data entry `entry` inside the image, with its size.
     qint64 recordOffset(int entry, int voice) const;
     // The first directory record of the entry whose bank is `bank`; -1 when there is none.

@@ -9,6 +9,7 @@
 #include "widgets/CDummy.h"
 
 #include "utilities/NS_Utilities.h"
+#include "utilities/PrefsStream.h"
 
 #include <QDataStream>
 
@@ -85,8 +86,7 @@ HRESULT EditorIPrefsQuery::LoadPrefs(QDataStream* stream)
         return E_FAIL;
     stream->setVersion(QDataStream::Qt_3_3);
     QMap<int, QVariant> read;
-    *stream >> read;
-    if (stream->status() != QDataStream::Ok)
+    if (!NS_Utilities::readPrefsMap(*stream, &read))
         return E_FAIL;
     QMutexLocker guard(&m_lock);
     m_values = std::move(read);

@@ -9,6 +9,7 @@
 #include "PlainPortObject.h"
 #include "transport/TSystemMIDIMap.h"
 #include "utilities/GuidConversion.h"
+#include "utilities/PrefsStream.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -83,8 +84,7 @@ public:
     HRESULT LoadPrefs(QDataStream* stream) override
     {
         QMap<int, QVariant> read;
-        *stream >> read;
-        if (stream->status() != QDataStream::Ok)
+        if (!NS_Utilities::readPrefsMap(*stream, &read))
             return E_FAIL;
         values = read;
         return S_OK;

@@ -1,0 +1,67 @@
+#include "utilities/PrefsStream.h"
+
+#include <QIODevice>
+#include <QStringList>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray saved(const QMap<int, QVariant>& map)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_3_3);
+    out << map;
+    return bytes;
+}
+
+bool read(const QByteArray& bytes, QMap<int, QVariant>* out)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_3_3);
+    return NS_Utilities::readPrefsMap(in, out);
+}
+
+TEST(PrefsStream, ReadsWhatQtWritesOfNumbersSwitchesAndTexts)
+{
+    const QMap<int, QVariant> prefs{{0, 3}, {5, QStringLiteral("{00000000-0000-0000-0000-000000000000}")},
+                                    {7, true}, {9, QByteArray("\x01\x02", 2)}, {12, 2.5}, {14, QVariant()}};
+    QMap<int, QVariant> got;
+    ASSERT_TRUE(read(saved(prefs), &got));
+    EXPECT_EQ(got, prefs);
+}
+
+TEST(PrefsStream, RefusesListsDamagedCountsAndEarlyEndsAndKeepsWhatItHad)
+{
+    // A list whose element count is damaged: Qt would reserve room for all of them first.
+    QByteArray damagedList = saved({{1, QVariantList{1, 2}}});
+    const qsizetype count = damagedList.indexOf(QByteArray::fromHex("00000002"), 8);
+    ASSERT_GT(count, 0);
+    qToBigEndian<quint32>(0xBF7C4515u, damagedList.data() + count);
+    QByteArray hugeMap = saved({{1, 2}});
+    qToBigEndian<quint32>(0xFFFFFFF0u, hugeMap.data());
+    const QByteArray whole = saved({{1, 2}, {2, QStringLiteral("text")}});
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"list", saved({{1, QVariantList{1}}})},
+        {"text list", saved({{1, QStringList{QStringLiteral("a")}}})},
+        {"map", saved({{1, QVariantMap{{QStringLiteral("a"), 1}}}})},
+        {"damaged list count", damagedList},
+        {"damaged map count", hugeMap},
+        {"cut in a value", whole.left(whole.size() - 3)},
+        {"cut before a value", whole.left(8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<int, QVariant> kept{{4, 1}};
+        EXPECT_FALSE(read(c.bytes, &kept));
+        EXPECT_EQ(kept, (QMap<int, QVariant>{{4, 1}}));
+    }
+}
+
+} // namespace

@@ -1,25 +1,18 @@
 #include "DialogsAddOnFixture.h"
 
-QLibrary* DialogsAddOnFixture::library = nullptr;
-
 void DialogsAddOnFixture::SetUpTestSuite()
 {
-    library = new QLibrary(QStringLiteral(DIALOGS_ADDON_PATH));
-    ASSERT_TRUE(library->load()) << qPrintable(library->errorString());
+    module.load(DIALOGS_ADDON_PATH);
 }
 
 void DialogsAddOnFixture::TearDownTestSuite()
 {
-    library->unload();
-    delete library;
-    library = nullptr;
+    module.unload();
 }
 
 DialogsAddOnFixture::DialogsAddOnFixture()
 {
-    using Factory = IGenericEditorPluginInterface* (*)();
-    auto factory = reinterpret_cast<Factory>(library->resolve("calyx_velazn_ene_factory"));
-    addOn = factory ? factory() : nullptr;
+    addOn = module.createAddOn();
     auto* workspace = new QMdiArea;
     mainWindow.setCentralWidget(workspace);
     memAPI.MAPI_setWorkspace(workspace);

@@ -3,12 +3,11 @@
 // initialised with a memory-API double whose published object is a voice-data double, client
 // services that record, and a main window holding the workspace.
 
+#include "AddOnModuleLibrary.h"
 #include "ClientServicesDouble.h"
 #include "MemAPIDouble.h"
 #include "VoiceDataDouble.h"
-#include "addons/IGenericEditorPluginInterface.h"
 
-#include <QLibrary>
 #include <QMainWindow>
 #include <QMdiArea>
 
@@ -37,7 +36,7 @@ protected:
     // The object of the add-on that is a child of `parent` and of class `className`, or null.
     static QObject* childOfClass(QObject* parent, const char* className);
 
-    static QLibrary* library;
+    inline static AddOnModuleLibrary module;
 
     QStringList log;
     LoggingMemAPI memAPI;

@@ -239,7 +239,7 @@ TEST_F(DialogsAddOnFixture, TheManualOpensFromBesideTheAddOn)
     HRESULT result = E_FAIL;
     EXPECT_EQ(addOn->CreateExtension(1, &result), nullptr);
     EXPECT_EQ(result, S_OK);
-    const QString manual = QFileInfo(library->fileName()).absoluteDir().filePath(QStringLiteral("Manual.pdf"));
+    const QString manual = QFileInfo(module.fileName()).absoluteDir().filePath(QStringLiteral("Manual.pdf"));
     EXPECT_EQ(desktop.opened, QStringList(manual));
 }
 

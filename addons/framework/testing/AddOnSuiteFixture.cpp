@@ -10,8 +10,9 @@
 
 void AddOnSuiteFixture::loadSuite(const char* addOnPath)
 {
-    s_library = new QLibrary(QString::fromLocal8Bit(addOnPath));
-    ASSERT_TRUE(s_library->load()) << qPrintable(s_library->errorString());
+    s_module.load(addOnPath);
+    if (::testing::Test::HasFatalFailure())
+        return;
     IUnknown* factory = MemAPI_Factory();
     ASSERT_NE(factory, nullptr);
     void* out = nullptr;
@@ -32,16 +33,12 @@ void AddOnSuiteFixture::unloadSuite()
     delete s_device;
     s_port = nullptr;
     s_device = nullptr;
-    s_library->unload();
-    delete s_library;
-    s_library = nullptr;
+    s_module.unload();
 }
 
 AddOnSuiteFixture::AddOnSuiteFixture()
 {
-    using Factory = IGenericEditorPluginInterface* (*)();
-    auto factory = reinterpret_cast<Factory>(s_library->resolve("calyx_velazn_ene_factory"));
-    addOn = factory ? factory() : nullptr;
+    addOn = s_module.createAddOn();
     if (addOn)
         addOn->Initialise(s_server, &services);
 }

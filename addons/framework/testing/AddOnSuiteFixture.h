@@ -4,13 +4,11 @@
 // suite), and per test one add-on object from the module's factory, initialised with the server
 // and client services that record.
 
+#include "AddOnModuleLibrary.h"
 #include "ClientServicesDouble.h"
-#include "addons/IGenericEditorPluginInterface.h"
 #include "devicesim/DevicePort.h"
 #include "devicesim/SimulatedDevice.h"
 #include "interfaces/IMemAPI.h"
-
-#include <QLibrary>
 
 #include <functional>
 
@@ -39,7 +37,7 @@ protected:
     IGenericEditorPluginInterface* addOn = nullptr;
 
 private:
-    inline static QLibrary* s_library = nullptr;
+    inline static AddOnModuleLibrary s_module;
     inline static IMemAPI* s_server = nullptr;
     inline static devicesim::SimulatedDevice* s_device = nullptr;
     inline static devicesim::DevicePort* s_port = nullptr;

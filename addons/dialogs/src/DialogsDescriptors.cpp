@@ -3,8 +3,8 @@
 #include "DialogsActions.h"
 #include "addons/AddOnIds.h"
 #include "addons/TActionDescriptor.h"
+#include "addons/Translated.h"
 
-#include <QCoreApplication>
 #include <QKeySequence>
 #include <QString>
 
@@ -52,11 +52,6 @@ const MenuItem kMenuItems[] = {
      QT_TRANSLATE_NOOP("@default", "Ctrl+S"), kFileCommand},
     {kDlgFileSaveAs, "SaveAs", "&File", 1, 1040, QT_TRANSLATE_NOOP("@default", "Save &As..."), 5, 1117, "", kFileCommand},
 };
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("@default", text);
-}
 
 // The title of an action without a menu item; null for the actions that have none.
 const char* plainTitle(int action)

@@ -1,10 +1,10 @@
 #include "FileIEditorExtensions.h"
 
+#include "addons/Translated.h"
 #include "interfaces/ICalyxVoiceData.h"
 #include "interfaces/IMemAPI.h"
 #include "utilities/Prompt.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +17,6 @@ const char kEnsembleFilter[] =
 const char kVoiceLibraryFilter[] = "CALYX-VELA ZN Timbre Editor files (*.vcx)";
 const char kSaveFilter[] = "CALYX-VELA ZN Ensemble Editor files (*.prx)";
 const char kDocumentExtension[] = ".prx";
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("@default", text);
-}
 
 } // namespace
 

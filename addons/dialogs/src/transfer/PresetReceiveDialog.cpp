@@ -18,9 +18,9 @@ namespace {
 
 const CoreLinks kLinks = {
     {CoreLink::FormSignalToCore, "1requestPresetVoiceBulk()", "2startBulkTransfer()"},
-    {CoreLink::CoreSignalToForm, "2bulkProgressChanged(int)", "1setProgress(int)"},
-    {CoreLink::CoreSignalToForm, "2bulkRcvErrorOccurred(int)", "1getBulkRcvError(int)"},
-    {CoreLink::FormSignalToCore, "1stopBulkRequest()", "2stopBulkTransfer()"},
+    kBulkProgressLink,
+    kBulkRcvErrorLink,
+    kStopBulkRequestLink,
 };
 
 bool presetVoicesStored(IMemAPI* memAPI)

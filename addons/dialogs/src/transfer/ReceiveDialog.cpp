@@ -16,8 +16,8 @@ namespace {
 
 const CoreLinks kLinks = {
     {CoreLink::FormSignalToCore, "1requestUserVoiceBulk(int)", "2startBulkTransfer(int)"},
-    {CoreLink::CoreSignalToForm, "2bulkProgressChanged(int)", "1setProgress(int)"},
-    {CoreLink::CoreSignalToForm, "2bulkRcvErrorOccurred(int)", "1getBulkRcvError(int)"},
+    kBulkProgressLink,
+    kBulkRcvErrorLink,
     {CoreLink::FormSignalToCore, "1cancelBulkReceive()", "2stopBulkTransfer()"},
     {CoreLink::FormSignalToCore, "1requestPresetVoiceBulk()", "2startPresetTransfer()"},
     {CoreLink::FormSignalToCore, "1stopBulkRequest()", "2timeoutBulkReceive()"},
@@ -26,7 +26,7 @@ const CoreLinks kLinks = {
 
 } // namespace
 
-ReceiveDialog::ReceiveDialog(QWidget* parent) : TransferForm(parent)
+ReceiveDialog::ReceiveDialog(QWidget* parent) : BankTransferForm(parent)
 {
     setObjectName(QStringLiteral("ReceiveDialog"));
     typeLabel_ = placed<QLabel>(this, "ReceiveTypeLabel", {10, 10, 70, 41});
@@ -38,12 +38,7 @@ ReceiveDialog::ReceiveDialog(QWidget* parent) : TransferForm(parent)
     closeButton_ = placed<QPushButton>(this, "CloseButton", {190, 170, 101, 31});
     languageChange();
     resize(QSize(313, 212).expandedTo(minimumSizeHint()));
-    setTabOrder(typeCombo_, stopButton_);
-    setTabOrder(stopButton_, startButton_);
-    setTabOrder(startButton_, closeButton_);
-    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
-    connect(startButton_, &QPushButton::clicked, this, &ReceiveDialog::StartTransfer);
-    connect(stopButton_, &QPushButton::clicked, this, &ReceiveDialog::stopTransfer);
+    linkButtons(&ReceiveDialog::StartTransfer, &ReceiveDialog::stopTransfer);
     timer_ = makeTimeoutTimer(SLOT(timeout()));
 }
 
@@ -155,12 +150,4 @@ void ReceiveDialog::reject()
 {
     if (NS_Utilities::mainThreadRunning())
         close();
-}
-
-void ReceiveDialog::returnToIdle()
-{
-    closeButton_->setEnabled(true);
-    typeCombo_->setEnabled(true);
-    startButton_->show();
-    stopButton_->hide();
 }

@@ -2,16 +2,10 @@
 // Receives one bank of user voices or the device's preset voices: the user picks which, starts
 // and stops; the group title tells how the last transfer ended.
 
+#include "transfer/BankTransferForm.h"
 #include "transfer/ProgressHop.h"
-#include "transfer/TransferForm.h"
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-
-class ReceiveDialog : public TransferForm {
+class ReceiveDialog : public BankTransferForm {
     Q_OBJECT
 
 public:
@@ -43,15 +37,6 @@ signals:
     void updateBulk();
 
 private:
-    void returnToIdle();
-
-    QLabel* typeLabel_;
-    QComboBox* typeCombo_;
-    QGroupBox* groupBox_;
-    QProgressBar* progressBar_;
-    QPushButton* startButton_;
-    QPushButton* stopButton_;
-    QPushButton* closeButton_;
     QTimer* timer_;
     ProgressHop hop_;
 };

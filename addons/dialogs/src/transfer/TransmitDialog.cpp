@@ -14,13 +14,13 @@ namespace {
 
 const CoreLinks kLinks = {
     {CoreLink::FormSignalToCore, "1sendUserVoiceBulk(int)", "2startBulkTransfer(int)"},
-    {CoreLink::CoreSignalToForm, "2bulkProgressChanged(int)", "1setProgress(int)"},
-    {CoreLink::FormSignalToCore, "1stopBulkRequest()", "2stopBulkTransfer()"},
+    kBulkProgressLink,
+    kStopBulkRequestLink,
 };
 
 } // namespace
 
-TransmitDialog::TransmitDialog(QWidget* parent) : TransferForm(parent)
+TransmitDialog::TransmitDialog(QWidget* parent) : BankTransferForm(parent)
 {
     setObjectName(QStringLiteral("TransmitDialog"));
     typeLabel_ = placed<QLabel>(this, "TransmitTypeLabel", {10, 10, 65, 41});
@@ -34,12 +34,7 @@ TransmitDialog::TransmitDialog(QWidget* parent) : TransferForm(parent)
     closeButton_ = placed<QPushButton>(this, "CloseButton", {190, 170, 101, 31});
     languageChange();
     resize(QSize(313, 214).expandedTo(minimumSizeHint()));
-    setTabOrder(typeCombo_, stopButton_);
-    setTabOrder(stopButton_, startButton_);
-    setTabOrder(startButton_, closeButton_);
-    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
-    connect(startButton_, &QPushButton::clicked, this, &TransmitDialog::StartTransfer);
-    connect(stopButton_, &QPushButton::clicked, this, &TransmitDialog::stopTransfer);
+    linkButtons(&TransmitDialog::StartTransfer, &TransmitDialog::stopTransfer);
 }
 
 void TransmitDialog::languageChange()
@@ -119,12 +114,4 @@ void TransmitDialog::reject()
 {
     if (NS_Utilities::mainThreadRunning())
         close();
-}
-
-void TransmitDialog::returnToIdle()
-{
-    closeButton_->setEnabled(true);
-    typeCombo_->setEnabled(true);
-    startButton_->show();
-    stopButton_->hide();
 }

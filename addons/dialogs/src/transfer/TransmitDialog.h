@@ -2,15 +2,9 @@
 // Sends one bank of user voices: the user picks the bank, starts and stops; no close while a
 // transfer runs.
 
-#include "transfer/TransferForm.h"
+#include "transfer/BankTransferForm.h"
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-
-class TransmitDialog : public TransferForm {
+class TransmitDialog : public BankTransferForm {
     Q_OBJECT
 
 public:
@@ -34,15 +28,4 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* ev) override;
-
-private:
-    void returnToIdle();
-
-    QLabel* typeLabel_;
-    QComboBox* typeCombo_;
-    QGroupBox* groupBox_;
-    QProgressBar* progressBar_;
-    QPushButton* startButton_;
-    QPushButton* stopButton_;
-    QPushButton* closeButton_;
 };

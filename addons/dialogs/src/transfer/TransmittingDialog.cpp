@@ -7,10 +7,9 @@
 
 namespace {
 
-const CoreLink kProgress = {CoreLink::CoreSignalToForm, "2bulkProgressChanged(int)", "1setProgress(int)"};
 const CoreLinks kMultiLinks = {
     {CoreLink::FormSignalToCore, "1sendMultiBulk()", "2startBulkTransfer()"},
-    kProgress,
+    kBulkProgressLink,
 };
 
 } // namespace
@@ -44,7 +43,7 @@ void TransmittingDialog::transmit()
 {
     if (!NS_Utilities::mainThreadRunning())
         return;
-    runFrame({kProgress}, [this](IMemAPI*) {
+    runFrame({kBulkProgressLink}, [this](IMemAPI*) {
         progressBar_->setValue(0);
         closePermitted_ = false;
         if (startTransmit() && !closePermitted_)

@@ -1,7 +1,9 @@
 #include "voice/StoreDialog.h"
 
+#include "forms/PlacedWidget.h"
 #include "interfaces/ICalyxVoiceData.h"
 #include "interfaces/IMemAPI.h"
+#include "transfer/CoreVoiceData.h"
 #include "utilities/AsciiName.h"
 #include "utilities/Prompt.h"
 
@@ -24,33 +26,17 @@ constexpr int kBankPrefixLength = 4;
 StoreDialog::StoreDialog(QWidget* parent) : DialogForm(parent)
 {
     setObjectName(QStringLiteral("StoreDialog"));
-    StoreButton = new QPushButton(this);
-    StoreButton->setObjectName(QStringLiteral("StoreButton"));
-    StoreButton->setGeometry(80, 330, 101, 31);
-    CancelButton = new QPushButton(this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(190, 330, 101, 31);
-    groupBox1 = new QGroupBox(this);
-    groupBox1->setObjectName(QStringLiteral("groupBox1"));
-    groupBox1->setGeometry(11, 1, 270, 70);
-    VoiceNameLabel = new QLabel(groupBox1);
-    VoiceNameLabel->setObjectName(QStringLiteral("VoiceNameLabel"));
-    VoiceNameLabel->setGeometry(11, 10, 70, 21);
-    MemoryBankLabel = new QLabel(groupBox1);
-    MemoryBankLabel->setObjectName(QStringLiteral("MemoryBankLabel"));
-    MemoryBankLabel->setGeometry(6, 40, 69, 20);
-    MemBankComboBox = new QComboBox(groupBox1);
-    MemBankComboBox->setObjectName(QStringLiteral("MemBankComboBox"));
-    MemBankComboBox->setGeometry(80, 40, 180, 20);
+    StoreButton = placed<QPushButton>(this, "StoreButton", {80, 330, 101, 31});
+    CancelButton = placed<QPushButton>(this, "CancelButton", {190, 330, 101, 31});
+    groupBox1 = placed<QGroupBox>(this, "groupBox1", {11, 1, 270, 70});
+    VoiceNameLabel = placed<QLabel>(groupBox1, "VoiceNameLabel", {11, 10, 70, 21});
+    MemoryBankLabel = placed<QLabel>(groupBox1, "MemoryBankLabel", {6, 40, 69, 20});
+    MemBankComboBox = placed<QComboBox>(groupBox1, "MemBankComboBox", {80, 40, 180, 20});
     MemBankComboBox->setMaxCount(kMaxBanks);
     MemBankComboBox->setMaxVisibleItems(kMaxBanks);
-    cVoiceNameEdit = new QLineEdit(groupBox1);
-    cVoiceNameEdit->setObjectName(QStringLiteral("cVoiceNameEdit"));
-    cVoiceNameEdit->setGeometry(80, 10, 180, 20);
+    cVoiceNameEdit = placed<QLineEdit>(groupBox1, "cVoiceNameEdit", {80, 10, 180, 20});
     cVoiceNameEdit->setMaxLength(kNameLength);
-    cVoiceList = new QTreeWidget(this);
-    cVoiceList->setObjectName(QStringLiteral("cVoiceList"));
-    cVoiceList->setGeometry(10, 80, 271, 240);
+    cVoiceList = placed<QTreeWidget>(this, "cVoiceList", {10, 80, 271, 240});
     cVoiceList->setRootIsDecorated(false);
     cVoiceList->setAllColumnsShowFocus(true);
     languageChange();
@@ -78,8 +64,7 @@ void StoreDialog::setUpVoiceList()
 
 ICalyxVoiceData* StoreDialog::voiceData() const
 {
-    IMemAPI* memAPI = memapi();
-    return memAPI ? dynamic_cast<ICalyxVoiceData*>(memAPI->MAPI_qself()) : nullptr;
+    return coreVoiceData(memapi());
 }
 
 int StoreDialog::currentBank() const

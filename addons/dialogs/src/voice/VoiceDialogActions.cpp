@@ -1,24 +1,18 @@
 #include "voice/VoiceDialogActions.h"
 
 #include "DialogsActions.h"
+#include "addons/Translated.h"
 #include "voice/ListSelectIEditorExtensions.h"
 #include "voice/StoreDialog.h"
 #include "voice/VoiceList.h"
 #include "voice/VoiceListCategory.h"
 #include "voice/WaveListIEditorExtensions.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 constexpr int kParts = 16;
 constexpr int kArpSelectSFCount = 5;
 constexpr int kElementCount = 4;
-
-QString defaultText(const char* text)
-{
-    return QCoreApplication::translate("@default", text);
-}
 
 } // namespace
 
@@ -32,12 +26,12 @@ QWidget* createVoiceDialog(int actionId, IGenericEditorPluginInterface* addOn, I
     }
     if (actionId == kDlgArpSelect)
         return new ListSelectIEditorExtensions(addOn, services, parent, QStringLiteral("00kCommon/kCommARPType"),
-                                               false, defaultText("Arp Select Dialog"));
+                                               false, translated("Arp Select Dialog"));
     if (actionId >= kDlgArpSelectSF && actionId < kDlgArpSelectSF + kArpSelectSFCount)
         return new ListSelectIEditorExtensions(
             addOn, services, parent,
             QStringLiteral("00kCommon/kCommARPSF%1Type").arg(actionId - kDlgArpSelectSF + 1), false,
-            defaultText("Arp Select Dialog"));
+            translated("Arp Select Dialog"));
     switch (actionId) {
     case kDlgVoiceList:
         return new DialogsIEditorExtensions<VoiceListCategory>(addOn, services, parent);
@@ -46,15 +40,15 @@ QWidget* createVoiceDialog(int actionId, IGenericEditorPluginInterface* addOn, I
     case kDlgAuditionPhraseNormal:
         return new ListSelectIEditorExtensions(addOn, services, parent,
                                                QStringLiteral("00kNormalAudition/kNrmAudPhraseNumber"), true,
-                                               defaultText("Audition Phrase List"));
+                                               translated("Audition Phrase List"));
     case kDlgAuditionPhraseDrum:
         return new ListSelectIEditorExtensions(addOn, services, parent,
                                                QStringLiteral("00kDrumAudition/kDrmAudPhraseNumber"), true,
-                                               defaultText("Audition Phrase List"));
+                                               translated("Audition Phrase List"));
     case kDlgAuditionPhraseBoard:
         return new ListSelectIEditorExtensions(addOn, services, parent,
                                                QStringLiteral("00kPluginAudition/kBrdAudPhraseNumber"), true,
-                                               defaultText("Audition Phrase List"));
+                                               translated("Audition Phrase List"));
     case kDlgWaveListDrumKey:
         return new WaveListIEditorExtensions(addOn, services, parent, QStringLiteral("FEkDrumKey/kDrmKeyWaveNumber"));
     default:

@@ -98,10 +98,30 @@ QString dataFolder()
     return CDataFolder::moduleFolder();
 }
 
+namespace {
+
+// A run never touches the user's own settings and data: a received presets dump, for one, is
+// saved below XDG_DATA_HOME. Both point into this process's folder unless a target chose a folder
+// of its own there.
+void keepUserFoldersPrivate()
+{
+    const QString own = processFolder().path();
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        if (QFile::decodeName(qgetenv(variable)).startsWith(own + QLatin1Char('/')))
+            continue;
+        const QString folder = own + QLatin1Char('/') + QString::fromLatin1(variable).toLower();
+        QDir().mkpath(folder);
+        qputenv(variable, QFile::encodeName(folder));
+    }
+}
+
+} // namespace
+
 void ensureApplication()
 {
     if (QCoreApplication::instance())
         return;
+    keepUserFoldersPrivate();
     static int argc = 1;
     static char name[] = "vela-fuzz";
     static char* argv[] = {name, nullptr};

@@ -396,6 +396,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vela_fuzz_make_corpus <seed folder>\n");
         return 2;
     }
+    fuzzinput::keepUserFoldersPrivate();
     QCoreApplication app(argc, argv);
     const QString corpus = QString::fromLocal8Bit(argv[1]);
     NS_Utilities::ScriptedPrompt prompt;

@@ -98,11 +98,6 @@ QString dataFolder()
     return CDataFolder::moduleFolder();
 }
 
-namespace {
-
-// A run never touches the user's own settings and data: a received presets dump, for one, is
-// saved below XDG_DATA_HOME. Both point into this process's folder unless a target chose a folder
-// of its own there.
 void keepUserFoldersPrivate()
 {
     const QString own = processFolder().path();
@@ -114,8 +109,6 @@ void keepUserFoldersPrivate()
         qputenv(variable, QFile::encodeName(folder));
     }
 }
-
-} // namespace
 
 void ensureApplication()
 {

@@ -32,7 +32,13 @@ QString freshFolder();
 // The core library's folder, where the shipped definition files are copied.
 QString dataFolder();
 
-// The application object that Qt's objects and timers expect; made once.
+// A run never touches the user's own settings and data: a received presets dump, for one, is
+// saved below XDG_DATA_HOME. Points both into this process's folder unless a target chose a
+// folder of its own there.
+void keepUserFoldersPrivate();
+
+// The application object that Qt's objects and timers expect; made once, after the user's folders
+// are made private.
 void ensureApplication();
 
 // Aborts with the text: the fuzzer keeps the input as a crash.

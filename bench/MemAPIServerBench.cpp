@@ -16,7 +16,6 @@
 #include "transport/TMIDIProxyInOut.h"
 #include "utilities/ScriptedPrompt.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -158,12 +157,3 @@ void BM_RefreshAfterMultiDump(benchmark::State& state)
 
 BENCHMARK(BM_ControlWrite);
 BENCHMARK(BM_RefreshAfterMultiDump);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

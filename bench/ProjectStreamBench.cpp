@@ -10,7 +10,6 @@
 #include "com/Stream.h"
 #include "utilities/ScriptedPrompt.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 
@@ -132,12 +131,3 @@ BENCHMARK(Load)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadBytesAlone)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -17,6 +17,7 @@
 #include "utilities/OLEString.h"
 
 #include "com/ConnectionPoint.h"
+#include "com/QueryAnswer.h"
 #include "com/TaskMemory.h"
 
 #include <QByteArray>
@@ -29,17 +30,6 @@
 #include <deque>
 #include <mutex>
 #include <vector>
-
-// Answers `iid` with `object` when they match, for the query tables of the doubles.
-template <class Interface, class Object>
-bool answer(REFIID iid, const IID& wanted, Object* self, void** out)
-{
-    if (iid != wanted)
-        return false;
-    *out = static_cast<Interface*>(self);
-    self->AddRef();
-    return true;
-}
 
 struct HostPort {
     int number;
@@ -63,10 +53,10 @@ class HostDouble : public IMPPortList,
 public:
     HRESULT QueryInterface(REFIID iid, void** out) override
     {
-        if (answer<IMPPortList>(iid, IID_IUnknown, this, out) || (withPortList && answer<IMPPortList>(iid, IID_IMPPortList, this, out))
-            || (withConnection && answer<IMPPortConnection>(iid, IID_IMPPortConnection, this, out))
-            || answer<IMPPropertyStore>(iid, IID_IMPPropertyStore, this, out)
-            || answer<IConnectionPointContainer>(iid, IID_IConnectionPointContainer, this, out))
+        if (answerQuery<IMPPortList>(iid, IID_IUnknown, this, out) || (withPortList && answerQuery<IMPPortList>(iid, IID_IMPPortList, this, out))
+            || (withConnection && answerQuery<IMPPortConnection>(iid, IID_IMPPortConnection, this, out))
+            || answerQuery<IMPPropertyStore>(iid, IID_IMPPropertyStore, this, out)
+            || answerQuery<IConnectionPointContainer>(iid, IID_IConnectionPointContainer, this, out))
             return S_OK;
         *out = nullptr;
         return E_NOINTERFACE;
@@ -148,7 +138,7 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** out) override
     {
-        if (answer<IMPEventSink>(iid, IID_IUnknown, this, out) || answer<IMPEventSink>(iid, IID_IMPEventSink, this, out))
+        if (answerQuery<IMPEventSink>(iid, IID_IUnknown, this, out) || answerQuery<IMPEventSink>(iid, IID_IMPEventSink, this, out))
             return S_OK;
         *out = nullptr;
         return E_NOINTERFACE;
@@ -177,7 +167,7 @@ class EventSourceDouble : public IMPEventSource {
 public:
     HRESULT QueryInterface(REFIID iid, void** out) override
     {
-        if (answer<IMPEventSource>(iid, IID_IUnknown, this, out) || answer<IMPEventSource>(iid, IID_IMPEventSource, this, out))
+        if (answerQuery<IMPEventSource>(iid, IID_IUnknown, this, out) || answerQuery<IMPEventSource>(iid, IID_IMPEventSource, this, out))
             return S_OK;
         *out = nullptr;
         return E_NOINTERFACE;

@@ -6,6 +6,7 @@
 #include "utilities/GuidConversion.h"
 #include "utilities/OLEString.h"
 
+#include "com/QueryAnswer.h"
 #include "com/TaskMemory.h"
 
 #include <cstring>
@@ -18,16 +19,6 @@ constexpr DWORD kCookie = 1;
 // The machine's ports are numbered after the simulated ones, in both directions alike, so that
 // a number names one port of the host.
 constexpr int kFirstMachinePortNumber = 3;
-
-template <class Interface, class Object>
-bool answer(REFIID iid, const IID& wanted, Object* self, void** out)
-{
-    if (iid != wanted)
-        return false;
-    *out = static_cast<Interface*>(self);
-    self->AddRef();
-    return true;
-}
 
 // Copies a property value whole into the caller's buffer, or nothing when it does not fit.
 HRESULT copyOut(const void* value, std::size_t length, void* data, ULONG size, ULONG* returned)
@@ -52,10 +43,10 @@ HRESULT HostObject::QueryInterface(REFIID iid, void** out)
 {
     if (!out)
         return E_POINTER;
-    if (answer<IMPPortList>(iid, IID_IUnknown, this, out) || answer<IMPPortList>(iid, IID_IMPPortList, this, out)
-        || answer<IMPPortConnection>(iid, IID_IMPPortConnection, this, out)
-        || answer<IMPPropertyStore>(iid, IID_IMPPropertyStore, this, out)
-        || answer<IConnectionPointContainer>(iid, IID_IConnectionPointContainer, this, out))
+    if (answerQuery<IMPPortList>(iid, IID_IUnknown, this, out) || answerQuery<IMPPortList>(iid, IID_IMPPortList, this, out)
+        || answerQuery<IMPPortConnection>(iid, IID_IMPPortConnection, this, out)
+        || answerQuery<IMPPropertyStore>(iid, IID_IMPPropertyStore, this, out)
+        || answerQuery<IConnectionPointContainer>(iid, IID_IConnectionPointContainer, this, out))
         return S_OK;
     *out = nullptr;
     return E_NOINTERFACE;

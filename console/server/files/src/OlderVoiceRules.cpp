@@ -42,6 +42,14 @@ constexpr std::array<int, 129> kEffectTypes{
     3584, 3600, 3616, 3632, 3648, 3664, 3840, 3841, 3856, 3864, 3872, 3888, 3904, 3920, 3952,
     3953, 3960};
 
+// The same types in ascending order: every effect slot of every record is checked, mostly with
+// types that are not in the list, so the check is a binary search.
+constexpr std::array<int, kEffectTypes.size()> kSortedEffectTypes = [] {
+    std::array<int, kEffectTypes.size()> types = kEffectTypes;
+    std::sort(types.begin(), types.end());
+    return types;
+}();
+
 // The wave numbers of the common block's banks 0 and 1 that this editor knows (bank × 128 +
 // number -> 14-bit wave); the numbers 0 to 24 of bank 0 keep their number.
 struct KnownWave {
@@ -207,7 +215,7 @@ void ruleE(const uchar* source, int sourceCount, uchar* slot, int number, Record
         setType(slot, 15, 24);
     if (number == 4)
         slot4Choice(slot);
-    if (std::find(kEffectTypes.begin(), kEffectTypes.end(), type(slot)) == kEffectTypes.end())
+    if (!std::binary_search(kSortedEffectTypes.begin(), kSortedEffectTypes.end(), type(slot)))
         std::memset(slot, 0, kSlotTarget);
     if (number == 3 || (number == 4 && kind != RecordKind::Board)) {
         if (isType(slot, 10, 8))

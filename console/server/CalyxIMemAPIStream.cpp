@@ -150,23 +150,21 @@ HRESULT CalyxIMemAPI::MAPI_saveToStream(IStream* stream)
 {
     if (!stream)
         return E_POINTER;
-    if (const HRESULT result = writeExactly(stream, kTag, sizeof kTag); result != S_OK)
-        return result;
-    if (const HRESULT result = writeExactly(stream, kVersion, sizeof kVersion); result != S_OK)
-        return result;
-    QByteArray blob;
+    // The tags and the length go in front of the blob in one buffer, so the host's stream gets
+    // one write; a save that fails writes nothing.
+    QByteArray bytes;
+    bytes.append(kTag, sizeof kTag).append(kVersion, sizeof kVersion).append(qsizetype(sizeof(quint32)), '\0');
+    const qsizetype blobAt = bytes.size();
     {
-        QDataStream out(&blob, QIODevice::WriteOnly);
+        QDataStream out(&bytes, QIODevice::WriteOnly | QIODevice::Append);
         if (const HRESULT result = MAPI_saveState(&out); result != S_OK)
             return result;
     }
-    if (blob.size() > qsizetype(kMaxBlobSize))
+    const qsizetype blobSize = bytes.size() - blobAt;
+    if (blobSize > qsizetype(kMaxBlobSize))
         return E_FAIL;
-    unsigned char length[4];
-    qToBigEndian<quint32>(quint32(blob.size()), length);
-    if (const HRESULT result = writeExactly(stream, length, sizeof length); result != S_OK)
-        return result;
-    const HRESULT result = writeExactly(stream, blob.constData(), ULONG(blob.size()));
+    qToBigEndian<quint32>(quint32(blobSize), bytes.data() + blobAt - sizeof(quint32));
+    const HRESULT result = writeExactly(stream, bytes.constData(), ULONG(bytes.size()));
     if (result == S_OK && m_facade)
         m_facade->DSL_setDocumentDirty(false);
     return result;

@@ -28,6 +28,38 @@ QByteArray streamBytes(IStream* stream)
     return all;
 }
 
+// A host's stream whose medium takes at most `room` more bytes; a write that does not fit stores
+// none of its bytes.
+class FullStream final : public IStream {
+public:
+    explicit FullStream(ULONG room) : m_room(room) {}
+    HRESULT QueryInterface(REFIID, void** object) override
+    {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT Read(void*, ULONG, ULONG* read) override
+    {
+        *read = 0;
+        return S_FALSE;
+    }
+    HRESULT Write(const void*, ULONG count, ULONG* written) override
+    {
+        *written = count <= m_room ? count : 0;
+        m_room -= *written;
+        m_stored += *written;
+        return *written == count ? S_OK : STG_E_MEDIUMFULL;
+    }
+    HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return STG_E_INVALIDFUNCTION; }
+    ULONG stored() const { return m_stored; }
+
+private:
+    ULONG m_room;
+    ULONG m_stored = 0;
+};
+
 class ProjectStream : public ::testing::Test {
 protected:
     void SetUp() override
@@ -219,6 +251,27 @@ TEST_F(ProjectStream, WithoutPreferencesTheStateSlotsAreRefused)
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     EXPECT_EQ(bare->MAPI_saveState(&stream), E_UNEXPECTED);
     EXPECT_EQ(bare->MAPI_loadState(&stream), E_UNEXPECTED);
+    FullStream host(1u << 30);
+    EXPECT_EQ(bare->MAPI_saveToStream(&host), E_UNEXPECTED);
+    EXPECT_EQ(host.stored(), 0u) << "a refused save writes nothing";
+}
+
+// A host's stream that cannot take the whole project fails the save, and the project stays
+// unsaved: neither the tags nor a part of the blob are left behind.
+TEST_F(ProjectStream, AStreamThatCannotTakeTheProjectFailsTheSave)
+{
+    const ULONG size = ULONG(save().size());
+    rig.server->facade()->DSL_setDocumentDirty(true);
+    for (ULONG room : {0u, 8u, size - 1}) {
+        FullStream host(room);
+        EXPECT_EQ(rig.server->MAPI_saveToStream(&host), STG_E_MEDIUMFULL) << room;
+        EXPECT_EQ(host.stored(), 0u) << room;
+        EXPECT_TRUE(rig.server->facade()->DSL_documentDirty()) << room;
+    }
+    FullStream host(size);
+    EXPECT_EQ(rig.server->MAPI_saveToStream(&host), S_OK);
+    EXPECT_EQ(host.stored(), size);
+    EXPECT_FALSE(rig.server->facade()->DSL_documentDirty());
 }
 
 } // namespace

@@ -201,24 +201,21 @@ QByteArray CLibraryFile::buildImage() const
 
 void CLibraryFile::buildFlatImage(uchar* image) const
 {
-    std::vector<MadePlan> made;
-    made.reserve(m_settings.voiceData.size());
-    zeroUnexported(image, &made);
+    zeroOutsideRecords(image);
     std::memcpy(image + m_settings.headerOffset, m_settings.header.constData(), size_t(m_settings.header.size()));
     std::memcpy(image + m_settings.voiceHeaderOffset, m_settings.voiceHeader.constData(),
                 size_t(m_settings.voiceHeader.size()));
     writeDirectory(image);
+    std::vector<MadePlan> made;
+    made.reserve(m_settings.voiceData.size());
     for (size_t i = 0; i < m_settings.voiceData.size(); ++i)
         exportBank(image, int(i), &made);
 }
 
-void CLibraryFile::zeroUnexported(uchar* image, std::vector<MadePlan>* made) const
+void CLibraryFile::zeroOutsideRecords(uchar* image) const
 {
-    // Outside the voice records every byte is zeroed; inside, the bytes no plan step copies, and
-    // the whole records of voices the export does not reach. The image then reads as zeroed
-    // first and written over, with the voices' half megabyte touched once.
-    using Span = std::pair<qint64, qint64>; // begin, end
     std::vector<Span> records;
+    records.reserve(m_settings.voiceData.size());
     for (const VOICEDATA_DATA& e : m_settings.voiceData) {
         const qint64 begin = qint64(m_settings.voiceDataOffset) + e.offset;
         records.push_back({begin, begin + qint64(e.count) * e.recordSize});
@@ -232,36 +229,25 @@ void CLibraryFile::zeroUnexported(uchar* image, std::vector<MadePlan>* made) con
     }
     if (m_settings.fileSize > at)
         std::memset(image + at, 0, size_t(m_settings.fileSize - at));
+}
 
-    IVoiceMemory* voices = m_map->voiceMemory();
-    for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
-        const VOICEDATA_DATA& e = m_settings.voiceData[i];
-        std::vector<Span> copied;
-        for (const RecordStep& step : passPlan(int(i), int(i), made).plan)
-            copied.push_back({step.record, step.record + step.count});
-        std::sort(copied.begin(), copied.end());
-        std::vector<Span> gaps;
-        qint64 end = 0;
-        for (const Span& c : copied) {
-            if (c.first > end)
-                gaps.push_back({end, c.first});
-            end = std::max(end, c.second);
-        }
-        if (e.recordSize > end)
-            gaps.push_back({end, e.recordSize});
-        bool exported = true;
-        for (int v = 0; v < e.count; ++v) {
-            int voiceSize = 0;
-            exported = exported && voices && voices->getVoiceData(short(i), short(v), &voiceSize);
-            uchar* record = image + recordOffset(int(i), v);
-            if (!exported) {
-                std::memset(record, 0, size_t(e.recordSize));
-                continue;
-            }
-            for (const Span& g : gaps)
-                std::memset(record + g.first, 0, size_t(g.second - g.first));
-        }
+std::vector<CLibraryFile::Span> CLibraryFile::uncopied(const std::vector<RecordStep>& plan, qint64 recordSize)
+{
+    std::vector<Span> copied;
+    copied.reserve(plan.size());
+    for (const RecordStep& step : plan)
+        copied.push_back({step.record, step.record + step.count});
+    std::sort(copied.begin(), copied.end());
+    std::vector<Span> gaps;
+    qint64 end = 0;
+    for (const Span& c : copied) {
+        if (c.first > end)
+            gaps.push_back({end, c.first});
+        end = std::max(end, c.second);
     }
+    if (recordSize > end)
+        gaps.push_back({end, recordSize});
+    return gaps;
 }
 
 void CLibraryFile::writeDirectory(uchar* image) const
@@ -363,14 +349,24 @@ const CLibraryFile::MadePlan& CLibraryFile::passPlan(int entry, int bank, std::v
 
 void CLibraryFile::exportBank(uchar* image, int entry, std::vector<MadePlan>* made) const
 {
+    // Each record is written in one visit: the plan's steps and zeros in the bytes they leave.
+    const VOICEDATA_DATA& e = m_settings.voiceData[size_t(entry)];
     const std::vector<RecordStep>& plan = passPlan(entry, entry, made).plan;
+    const std::vector<Span> gaps = uncopied(plan, e.recordSize);
     IVoiceMemory* voices = m_map->voiceMemory();
-    for (int v = 0; v < m_settings.voiceData[size_t(entry)].count; ++v) {
-        int voiceSize = 0;
-        const uchar* stored = voices ? voices->getVoiceData(short(entry), short(v), &voiceSize) : nullptr;
-        if (!stored)
-            return;
+    bool exported = voices != nullptr;
+    for (int v = 0; v < e.count; ++v) {
         uchar* record = image + recordOffset(entry, v);
+        int voiceSize = 0;
+        const uchar* stored = exported ? voices->getVoiceData(short(entry), short(v), &voiceSize) : nullptr;
+        // From the first voice the memory does not hold on, the records are zeros.
+        exported = stored != nullptr;
+        if (!exported) {
+            std::memset(record, 0, size_t(e.recordSize));
+            continue;
+        }
+        for (const Span& g : gaps)
+            std::memset(record + g.first, 0, size_t(g.second - g.first));
         for (const RecordStep& step : plan)
             std::memcpy(record + step.record, stored + step.voice, size_t(step.count));
     }

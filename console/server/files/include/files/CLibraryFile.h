@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CBlkAdrs;
@@ -106,9 +107,13 @@ private:
     bool importRecord(const uchar* image, const std::vector<RecordStep>& plan, int fileBank, int fileVoice, int bank,
                       int voice);
     void writeDirectory(uchar* image) const;
+    // Writes every record of the entry, the bytes its plan does not copy as zeros.
     void exportBank(uchar* image, int entry, std::vector<MadePlan>* made) const;
-    // Zeroes every byte of the image that exportBank leaves as it is.
-    void zeroUnexported(uchar* image, std::vector<MadePlan>* made) const;
+    // Zeroes the image's bytes outside the voice records (a record's own are exportBank's).
+    void zeroOutsideRecords(uchar* image) const;
+    using Span = std::pair<qint64, qint64>; // begin, end
+    // The parts of a record that no step of the plan copies, in ascending order.
+    static std::vector<Span> uncopied(const std::vector<RecordStep>& plan, qint64 recordSize);
     // The record of a voice of voice-data entry `entry` inside the image, with its size.
     qint64 recordOffset(int entry, int voice) const;
     // The first directory record of the entry whose bank is `bank`; -1 when there is none.

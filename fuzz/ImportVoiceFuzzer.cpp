@@ -57,11 +57,11 @@ public:
         const size_t size = (size_t(in.byte()) << 8) | in.byte();
         const QByteArray voice = in.take(size);
         m_voice.assign(voice.begin(), voice.end());
-        while (!in.empty()) {
-            const int midi = in.byte();
-            const QByteArray address = in.take(in.byte() & 0x0F);
-            m_addresses.push_back({address, midi});
-        }
+        // The list is kept as the input holds it: an entry becomes a QByteArray only when the
+        // send asks for it.
+        m_list = in.rest();
+        for (qsizetype at = 0; at < m_list.size(); at += 2 + addressLength(at))
+            m_entries.push_back(at);
     }
 
     const uint8_t* getVoiceData(int, int, int* listNo, int* size) override
@@ -74,17 +74,23 @@ public:
 
     bool getAdrs(int listNo, int index, QByteArray* address, int* midi) override
     {
-        if (listNo != m_listNo || index < 0 || size_t(index) >= m_addresses.size())
+        if (listNo != m_listNo || index < 0 || size_t(index) >= m_entries.size())
             return false;
-        *address = m_addresses[size_t(index)].first;
-        *midi = m_addresses[size_t(index)].second;
+        const qsizetype at = m_entries[size_t(index)];
+        *midi = static_cast<uint8_t>(m_list[at]);
+        *address = m_list.mid(at + 2, addressLength(at));
         return true;
     }
 
 private:
+    // The length byte of the entry at `at` (none at the end of the input), as many bytes as the
+    // input still holds being the address.
+    qsizetype addressLength(qsizetype at) const { return at + 1 < m_list.size() ? m_list[at + 1] & 0x0F : 0; }
+
     int m_listNo = 0;
     std::vector<uint8_t> m_voice;
-    std::vector<std::pair<QByteArray, int>> m_addresses;
+    QByteArray m_list;
+    std::vector<qsizetype> m_entries; // where each entry of the list begins
 };
 
 void checkSent(const QByteArray& m, int byteCountPos)

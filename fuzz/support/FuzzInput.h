@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace fuzzinput {
 
@@ -68,6 +69,14 @@ public:
         return out;
     }
     QByteArray rest() { return take(remaining()); }
+    // Copies up to n bytes to `out` and answers how many.
+    size_t takeInto(char* out, size_t n)
+    {
+        const size_t count = n < remaining() ? n : remaining();
+        std::memcpy(out, m_data + m_pos, count);
+        m_pos += count;
+        return count;
+    }
 
 private:
     const uint8_t* m_data;

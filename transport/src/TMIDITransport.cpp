@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -36,20 +37,116 @@ bool isRealTime(unsigned char byte)
 }
 
 // The position of the first status byte (bit 7 set) at or after `from`, or `length`. A bulk dump
-// is mostly data bytes, so they are skipped eight at a time.
+// is mostly data bytes, so they are tested eight at a time, and the lowest set status bit of a
+// word (its first byte in memory) gives the position.
 int nextStatusByte(const unsigned char* bytes, int from, int length)
 {
     constexpr std::uint64_t kStatusBits = 0x8080808080808080ull;
     int i = from;
-    for (std::uint64_t word = 0; i + 8 <= length; i += 8) {
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (word & kStatusBits)
-            break;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (std::uint64_t word = 0; i + 8 <= length; i += 8) {
+            std::memcpy(&word, bytes + i, sizeof word);
+            if (const std::uint64_t status = word & kStatusBits)
+                return i + std::countr_zero(status) / 8;
+        }
     }
     while (i < length && bytes[i] < 0x80)
         ++i;
     return i;
 }
+
+// The joining of one chunk into the pending message. It is kept apart from the transport, whose
+// every member call on the per-byte path would be a call on a polymorphic object (which checked
+// builds verify at each call).
+class ChunkJoiner {
+public:
+    ChunkJoiner(TMIDIObserverList& state, const std::atomic<bool>& terminated, qsizetype maxMessageSize, bool sysexFlag)
+        : state_(state), terminated_(terminated), maxMessageSize_(maxMessageSize), sysexFlag_(sysexFlag)
+    {
+    }
+
+    void deliver(int length, const void* data, bool sysexFlag, bool shortMessage) const
+    {
+        // Indexed walk: the list is not changed during deliveries, but an observer may re-enter.
+        const QList<TMIDIReaderRefConInterface*>& observers = state_.observers;
+        for (qsizetype i = 0; i < observers.size() && !terminated_.load(); ++i)
+            observers.at(i)->read(length, data, sysexFlag, shortMessage);
+    }
+
+    // The chunk is cut into pieces: a real-time byte (clock, active sensing) may come between or
+    // inside the chunks of a message and goes out on its own, never into the message; an F7 ends
+    // a piece and an F0 begins one, so a chunk holding the end of one message and the start of
+    // the next gives two messages.
+    void join(const unsigned char* bytes, int length) const
+    {
+        int start = 0;
+        for (int i = nextStatusByte(bytes, 0, length); i < length; i = nextStatusByte(bytes, i + 1, length)) {
+            const unsigned char byte = bytes[i];
+            if (isRealTime(byte)) {
+                joinPiece(bytes + start, i - start);
+                deliver(1, bytes + i, false, true);
+                start = i + 1;
+            } else if (byte == kSysExEnd) {
+                joinPiece(bytes + start, i + 1 - start);
+                start = i + 1;
+            } else if (byte == kSysExStart && i > start) {
+                joinPiece(bytes + start, i - start);
+                start = i;
+            }
+        }
+        joinPiece(bytes + start, length - start);
+    }
+
+private:
+    // One piece of a chunk: no real-time byte, an F0 only first, an F7 only last.
+    void joinPiece(const unsigned char* bytes, int length) const
+    {
+        if (length <= 0 || terminated_.load())
+            return;
+        const unsigned char first = bytes[0];
+        const bool endsMessage = bytes[length - 1] == kSysExEnd;
+
+        TMIDIObserverList& state = state_;
+        // A new F0 means the end of the pending message was lost: start over with this piece.
+        if (first == kSysExStart) {
+            state.dropPending();
+            state.discarding = false;
+        }
+        if (state.discarding) {
+            if (endsMessage)
+                state.discarding = false;
+            return;
+        }
+
+        const bool mayBegin = !sysexFlag_ || first == kSysExStart;
+        if (!state.pending && mayBegin && endsMessage) {
+            deliver(length, bytes, sysexFlag_, false);
+            return;
+        }
+        if (!state.pending) {
+            if (!mayBegin)
+                return;
+            state.beginPending();
+        }
+        if (state.pending->size() + length > maxMessageSize_) {
+            state.dropPending();
+            state.discarding = !endsMessage;
+            return;
+        }
+        state.pending->append(reinterpret_cast<const char*>(bytes), length);
+        if (endsMessage) {
+            // Moved out first: an observer that re-enters begins a message of its own.
+            std::unique_ptr<TMIDIEvent> message = std::move(state.pending);
+            deliver(static_cast<int>(message->size()), message->constData(), sysexFlag_, false);
+            state.keepSpare(std::move(message));
+        }
+    }
+
+    TMIDIObserverList& state_;
+    const std::atomic<bool>& terminated_;
+    qsizetype maxMessageSize_;
+    bool sysexFlag_;
+};
 
 int portNumberIn(const TSystemMIDIMap& ports, const QUuid& identity)
 {
@@ -119,90 +216,23 @@ int TMIDITransport::midi_msg_length(unsigned char status) const
     }
 }
 
-void TMIDITransport::deliver(int length, const void* data, bool sysexFlag, bool shortMessage)
-{
-    // Indexed walk: the list is not changed during deliveries, but an observer may re-enter.
-    for (qsizetype i = 0; i < observers_->observers.size() && !terminated(); ++i)
-        observers_->observers[i]->read(length, data, sysexFlag, shortMessage);
-}
-
 int TMIDITransport::read(int length, const void* data, bool sysexFlag, bool /*shortMessage*/)
 {
+    if (length <= 0 || !data)
+        return length;
     QMutexLocker lock(&readMutex_);
-    if (terminated() || length <= 0 || !data)
+    if (terminated())
         return length;
 
     const auto* bytes = static_cast<const unsigned char*>(data);
+    const ChunkJoiner joiner(*observers_, terminated_, maxMessageSize_, sysexFlag);
     // A channel message may arrive between the chunks of a system-exclusive message; it goes out
     // at once, flagged as a channel message, and the pending message carries on.
-    if (isChannelStatus(bytes[0])) {
-        deliver(length, data, false, true);
-        return length;
-    }
-
-    // The chunk is cut into pieces: a real-time byte (clock, active sensing) may come between or
-    // inside the chunks of a message and goes out on its own, never into the message; an F7 ends
-    // a piece and an F0 begins one, so a chunk holding the end of one message and the start of
-    // the next gives two messages.
-    int start = 0;
-    for (int i = nextStatusByte(bytes, 0, length); i < length; i = nextStatusByte(bytes, i + 1, length)) {
-        const unsigned char byte = bytes[i];
-        if (isRealTime(byte)) {
-            joinPiece(bytes + start, i - start, sysexFlag);
-            deliver(1, bytes + i, false, true);
-            start = i + 1;
-        } else if (byte == kSysExStart && i > start) {
-            joinPiece(bytes + start, i - start, sysexFlag);
-            start = i;
-        } else if (byte == kSysExEnd) {
-            joinPiece(bytes + start, i + 1 - start, sysexFlag);
-            start = i + 1;
-        }
-    }
-    joinPiece(bytes + start, length - start, sysexFlag);
+    if (isChannelStatus(bytes[0]))
+        joiner.deliver(length, data, false, true);
+    else
+        joiner.join(bytes, length);
     return length;
-}
-
-// One piece of a chunk: no real-time byte, an F0 only first, an F7 only last.
-void TMIDITransport::joinPiece(const unsigned char* bytes, int length, bool sysexFlag)
-{
-    if (length <= 0 || terminated())
-        return;
-    const unsigned char first = bytes[0];
-    const bool endsMessage = bytes[length - 1] == kSysExEnd;
-
-    TMIDIObserverList& state = *observers_;
-    // A new F0 means the end of the pending message was lost: start over with this piece.
-    if (first == kSysExStart) {
-        state.pending.reset();
-        state.discarding = false;
-    }
-    if (state.discarding) {
-        if (endsMessage)
-            state.discarding = false;
-        return;
-    }
-
-    const bool mayBegin = !sysexFlag || first == kSysExStart;
-    if (!state.pending && mayBegin && endsMessage) {
-        deliver(length, bytes, sysexFlag, false);
-        return;
-    }
-    if (!state.pending) {
-        if (!mayBegin)
-            return;
-        state.pending = std::make_unique<TMIDIEvent>();
-    }
-    if (state.pending->size() + length > maxMessageSize_) {
-        state.pending.reset();
-        state.discarding = !endsMessage;
-        return;
-    }
-    state.pending->append(reinterpret_cast<const char*>(bytes), length);
-    if (endsMessage) {
-        const std::unique_ptr<TMIDIEvent> message = std::move(state.pending);
-        deliver(static_cast<int>(message->size()), message->constData(), sysexFlag, false);
-    }
 }
 
 void TMIDITransport::startPusherThread()

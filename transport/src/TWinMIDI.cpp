@@ -334,7 +334,10 @@ int TWinMIDI::read(int, const void*, bool sysexFlag, bool shortMessage)
         }
         // The bytes are in the ring already: the buffer goes back to the driver at once.
         requeueInput(int(tag - 1));
+        // A buffer that came back empty (a reset returns every queued one) holds nothing to join.
         const long count = long(value);
+        if (count == 0)
+            continue;
         if (const unsigned char* inPlace = ring.contiguous(count)) {
             TMIDITransport::read(int(count), inPlace, sysexFlag, shortMessage);
             ring.read(nullptr, count);

@@ -101,4 +101,49 @@ TEST(SysExJoinLimit, LoweredLimitDropsALongerMessageAndKeepsTheNext)
     EXPECT_EQ(observer.deliveries()[0].bytes, bytes({0xF0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xF7}));
 }
 
+// An observer that feeds the transport from inside a delivery, as one that answers a message by
+// injecting input would: the message it holds must stay as delivered while the nested chunks
+// are joined, and the joiner goes on with both messages whole.
+class FeedingObserver : public TMIDIReaderRefConInterface {
+public:
+    explicit FeedingObserver(ChunkTransport& transport) : m_transport(transport) {}
+
+    int read(int length, const void* data, bool sysexFlag, bool shortMessage) override
+    {
+        const QByteArray delivered(static_cast<const char*>(data), length);
+        if (!m_fed) {
+            m_fed = true;
+            m_transport.feed(bytes({0xF0, 0x55, 0x56}));
+            m_transport.feed(bytes({0x57, 0xF7}));
+        }
+        if (QByteArray(static_cast<const char*>(data), length) != delivered)
+            changedDuringDelivery = true;
+        recorder.read(length, data, sysexFlag, shortMessage);
+        return length;
+    }
+
+    RecordingObserver recorder;
+    bool changedDuringDelivery = false;
+
+private:
+    ChunkTransport& m_transport;
+    bool m_fed = false;
+};
+
+TEST(SysExJoinReentry, MessageStaysWholeWhileAnObserverFeedsMore)
+{
+    ChunkTransport transport;
+    FeedingObserver observer(transport);
+    transport.registerMIDIobserver(&observer);
+    transport.feed(bytes({0xF0, 0x11, 0x12}));
+    transport.feed(bytes({0x13, 0xF7}));
+    transport.feed(bytes({0xF0, 0x21}));
+    transport.feed(bytes({0x22, 0xF7}));
+    EXPECT_FALSE(observer.changedDuringDelivery);
+    const std::vector<Delivery> expected = {{bytes({0xF0, 0x55, 0x56, 0x57, 0xF7}), true, false},
+                                            {bytes({0xF0, 0x11, 0x12, 0x13, 0xF7}), true, false},
+                                            {bytes({0xF0, 0x21, 0x22, 0xF7}), true, false}};
+    EXPECT_EQ(observer.recorder.deliveries(), expected);
+}
+
 } // namespace

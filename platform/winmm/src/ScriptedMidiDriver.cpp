@@ -108,25 +108,25 @@ void ScriptedMidiDriver::addOutput(std::optional<std::u16string> name)
 void ScriptedMidiDriver::failCall(MidiCall call, MMRESULT result, int times)
 {
     std::lock_guard lock(mutex_);
-    failures_[call] = {result, times};
+    failures_[static_cast<std::size_t>(call)] = {result, times};
 }
 
 int ScriptedMidiDriver::callCount(MidiCall call) const
 {
     std::lock_guard lock(mutex_);
-    const auto found = calls_.find(call);
-    return found == calls_.end() ? 0 : found->second;
+    return calls_[static_cast<std::size_t>(call)];
 }
 
 MMRESULT ScriptedMidiDriver::intercept(MidiCall call)
 {
     std::lock_guard lock(mutex_);
-    ++calls_[call];
-    const auto found = failures_.find(call);
-    if (found == failures_.end() || found->second.times <= 0)
+    const auto index = static_cast<std::size_t>(call);
+    ++calls_[index];
+    Failure& failure = failures_[index];
+    if (failure.times <= 0)
         return MMSYSERR_NOERROR;
-    --found->second.times;
-    return found->second.result;
+    --failure.times;
+    return failure.result;
 }
 
 bool ScriptedMidiDriver::inputOpen(UINT device) const

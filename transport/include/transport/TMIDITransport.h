@@ -86,8 +86,6 @@ protected:
 private:
     friend class TMIDIEventPushThread;
 
-    void deliver(int length, const void* data, bool sysexFlag, bool shortMessage);
-    void joinPiece(const unsigned char* bytes, int length, bool sysexFlag);
     void waitForWake();
 
     IMIDIPortAccessor* accessor_;

@@ -5,8 +5,8 @@
 
 #include "winmm/MidiDriver.h"
 
+#include <array>
 #include <cstddef>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -60,9 +60,11 @@ private:
     class Input;
     class Output;
     struct Failure {
-        MMRESULT result;
-        int times;
+        MMRESULT result = MMSYSERR_NOERROR;
+        int times = 0;
     };
+    // Indexed by the call (OutClose is the last): every multimedia call of a test passes here.
+    static constexpr std::size_t kCalls = static_cast<std::size_t>(MidiCall::OutClose) + 1;
     struct OutputDevice {
         std::optional<std::u16string> name;
         std::vector<Sent> sent;
@@ -80,8 +82,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<InputDevice> inputs_;
     std::vector<OutputDevice> outputs_;
-    std::map<MidiCall, Failure> failures_;
-    std::map<MidiCall, int> calls_;
+    std::array<Failure, kCalls> failures_{};
+    std::array<int, kCalls> calls_{};
     bool holdLong_ = false;
     MidiDriver* previous_;
 };

@@ -118,7 +118,13 @@ bool CEditorBlk::locateParam(int midi, const uchar* address, PRM_LOCATION* out) 
     const int adrsLen = m_format ? m_format->getAddressLength(midi) : 0;
     const BLKADRINFO* owner = nullptr;
     const BLK* blk = adrsLen > 0 ? owningBlock(midi, address, &owner) : nullptr;
-    const int i = blk && blk->prmIndex ? blk->prmIndex->find(blk->prms, address, *owner, adrsLen) : -1;
+    return blk && locateIn(blk, *owner, adrsLen, address, out);
+}
+
+bool CEditorBlk::locateIn(const BLK* blk, const BLKADRINFO& owner, int adrsLen, const uchar* address,
+                          PRM_LOCATION* out) const
+{
+    const int i = blk->prmIndex ? blk->prmIndex->find(blk->prms, address, owner, adrsLen) : -1;
     if (i < 0)
         return false;
     BLKPRM& prm = blk->prms[i];

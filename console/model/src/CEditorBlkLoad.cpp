@@ -43,6 +43,9 @@ void CEditorBlk::setOwners(IOwnerMap* owner, const CMidiFormat* format)
 {
     m_owner = owner;
     m_format = format;
+    // The linked elements were found with the old format's address lengths.
+    m_linked.clear();
+    m_linkedCollected = false;
 }
 
 void CEditorBlk::clear()
@@ -55,6 +58,9 @@ void CEditorBlk::clear()
     m_soloMode = m_muteMode = false;
     m_settings = EDITOR_SETTINGS();
     m_initLink.clear();
+    // The linked elements point into the blocks just released.
+    m_linked.clear();
+    m_linkedCollected = false;
 }
 
 int CEditorBlk::load(const QString& path)

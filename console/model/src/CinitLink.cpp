@@ -191,15 +191,18 @@ int CinitLink::findDataIndex(const uchar* value, int size, int mapIndex, short* 
     return 1;
 }
 
+const INITADRS* CinitLink::targetsOf(short initLink) const
+{
+    return initLink >= 0 && initLink < linkCount() ? adrs(m_links[size_t(initLink)].adrsIndex) : nullptr;
+}
+
 int CinitLink::lookup(const CEditorBlk* blk, int midi, const uchar* address, const uchar* value, int size,
                       short initLink, const INITADRS** outAdrs, const INITDATA** outData) const
 {
-    if (initLink < 0 || initLink >= linkCount())
-        return 0;
-    const INITLINK& link = m_links[size_t(initLink)];
-    const INITADRS* targets = adrs(link.adrsIndex);
+    const INITADRS* targets = targetsOf(initLink);
     if (!targets || size < 1)
         return 0;
+    const INITLINK& link = m_links[size_t(initLink)];
     short dataIndex = 0;
     if (!findDataIndex(value, size, link.mapIndex, &dataIndex)) {
         // The key of the byte in front of the parameter followed by the value.

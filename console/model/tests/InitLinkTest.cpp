@@ -1,4 +1,5 @@
 #include "EditorBlkFixture.h"
+#include "FakePlugInBoards.h"
 
 namespace {
 
@@ -99,4 +100,65 @@ TEST_F(InitLink, RefreshReappliesEveryElementWithoutSending)
     }
     EXPECT_EQ(part->currentImage[1 + 32 * 7], 0x66); // current values stay
     EXPECT_TRUE(port.messages.empty());
+}
+
+namespace {
+
+// A board whose blocks are those of another block model, each in place of the map's block of
+// the same Name.
+class BoardOfBlocks : public FakePlugInBoards {
+public:
+    explicit BoardOfBlocks(const CEditorBlk& board) : m_board(board) {}
+    const BLK* boardBlock(const BLK& block) const override
+    {
+        for (int i = 0; current == 0 && i < m_board.getBlockCount(); ++i)
+            if (m_board.getBlock(i)->Name == block.Name)
+                return m_board.getBlock(i);
+        return nullptr;
+    }
+
+private:
+    const CEditorBlk& m_board;
+};
+
+QString nameAt(const CEditorBlk& blk, const Bytes& address)
+{
+    PRM_INFO info;
+    return blk.getParamInfo(0, address.data(), &info) ? info.name : QString();
+}
+
+} // namespace
+
+TEST_F(InitLink, RefreshFollowsTheBlocksOfTheLatestLoad)
+{
+    blk.refreshInitLinks();
+    // The blocks are read again: what the first refresh found lies in released storage.
+    ASSERT_EQ(blk.load(fixturePath()), 1);
+    blk.getBlock(1)->currentImage[2 + 32 * 4] = 0x01;
+    blk.refreshInitLinks();
+    EXPECT_EQ(nameAt(blk, {0x37, 0x04, 0x10}), "PartDepth");
+    EXPECT_EQ(nameAt(blk, {0x37, 0x05, 0x10}), "FxParam");
+}
+
+TEST_F(InitLink, RefreshReadsAndRedefinesTheCurrentBoardsBlockInPlaceOfTheMapsOwn)
+{
+    CEditorBlk board;
+    board.setOwners(&map, &map.format);
+    ASSERT_EQ(board.load(fixturePath()), 1);
+    BoardOfBlocks boards(board);
+    blk.setPluginBoards(&boards);
+    blk.refreshInitLinks(); // no board is current yet
+    const Bytes depth = {0x37, 0x03, 0x10};
+    const QString own = nameAt(blk, depth);
+    ASSERT_NE(own, "PartDepth");
+
+    board.getBlock(1)->currentImage[2 + 32 * 3] = 0x01;
+    boards.current = 0;
+    blk.refreshInitLinks();
+    EXPECT_EQ(nameAt(blk, depth), "PartDepth");
+    EXPECT_EQ(nameAt(board, depth), "PartDepth");
+    boards.current = -1;
+    EXPECT_EQ(nameAt(blk, depth), own); // the map's own block kept its value's meaning
+    blk.refreshInitLinks();
+    EXPECT_EQ(nameAt(blk, depth), own);
 }

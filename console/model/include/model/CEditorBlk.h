@@ -165,9 +165,31 @@ public:
     int redefineParam(int midi, const uchar* address, const INITDATAITEM& item, bool send);
     int applyInitLink(int midi, const uchar* address, const uchar* value, int size, short initLink, int arg);
     int reapplyInitLink(int midi, const uchar* address, const uchar* value, int size, short initLink);
+    // Reapplies the links of every linked element's current value, without sending. The linked
+    // elements and their targets are found once per load of the blocks.
     void refreshInitLinks();
 
 private:
+    // An address found once in the map's own blocks: the block and range that own it and, when
+    // that block is not replaced by a board's, the element's place. blk is null when no block
+    // owns the address (or a link target could not be formed from it).
+    struct FoundAddress
+    {
+        short midi = 0;
+        std::vector<uchar> address;
+        const BLK* blk = nullptr;
+        const BLKADRINFO* range = nullptr;
+        bool located = false;
+        PRM_LOCATION at;
+    };
+    // A parameter element with an initial-data link and the targets of the link's list, in order.
+    struct LinkedElement
+    {
+        FoundAddress source;
+        short initLink = -1;
+        std::vector<FoundAddress> targets;
+    };
+
     // Calls visit(midi, address, item, send) for each parameter that a linking value redefines,
     // in the order of the link's targets.
     template <class Visit>
@@ -188,6 +210,18 @@ private:
     const BLK* owningBlock(int midi, const uchar* address, const BLKADRINFO** range) const;
     bool elementBytes(int midi, const uchar* address, bool initial, uchar** ptr, uchar* size) const;
     int soloMuteIndex(const uchar* address, int len) const;
+    // The element in blk (the owning block or the board's block in its place) whose address the
+    // owning block's range holds.
+    bool locateIn(const BLK* blk, const BLKADRINFO& owner, int adrsLen, const uchar* address,
+                  PRM_LOCATION* out) const;
+    FoundAddress findOnce(int midi, std::vector<uchar> address) const;
+    // What locateParam answers for the found address now: the place found once, unless a
+    // board's block stands in for the owning block.
+    bool locateFound(const FoundAddress& found, PRM_LOCATION* out) const;
+    void collectLinkedElements();
+    // Redefines the element's range, styles and name with item, and with a linked map its
+    // initial value; nothing when the item's size is not the parameter's.
+    void reapplyItem(const PRM_LOCATION& at, const INITDATAITEM& item);
 
     QString m_path;
     IOwnerMap* m_owner = nullptr;
@@ -203,4 +237,6 @@ private:
     std::vector<bool> m_solo;
     std::vector<bool> m_mute;
     CinitLink m_initLink;
+    std::vector<LinkedElement> m_linked;
+    bool m_linkedCollected = false;
 };

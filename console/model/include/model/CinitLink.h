@@ -66,6 +66,8 @@ public:
     // together with the image byte in front of the parameter (a type number and its category).
     int lookup(const CEditorBlk* blk, int midi, const uchar* address, const uchar* value, int size, short initLink,
                const INITADRS** outAdrs, const INITDATA** outData) const;
+    // The target list of the link initLink, whatever the value; null for a link out of range.
+    const INITADRS* targetsOf(short initLink) const;
     // The data index the map mapIndex keeps for the value's bytes as uppercase hex text; 1 or 0.
     int findDataIndex(const uchar* value, int size, int mapIndex, short* out) const;
 

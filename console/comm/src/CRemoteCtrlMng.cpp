@@ -33,18 +33,45 @@ CRemoteCtrlMng::~CRemoteCtrlMng()
 void CRemoteCtrlMng::setVoiceBanks(IRemoteVoiceList* banks)
 {
     std::lock_guard guard(m_lock);
+    settleRestart();
     m_pVoiceBanks = banks;
 }
 
 const PART_INFO* CRemoteCtrlMng::part(int index) const
 {
     std::lock_guard guard(m_lock);
+    settleBeforeReading();
     return index >= 0 && index < partCount() ? &m_partList[index] : nullptr;
+}
+
+const RemoteCtrlDefinition& CRemoteCtrlMng::definition() const
+{
+    settleBeforeReading();
+    return m_def;
+}
+
+const Route& CRemoteCtrlMng::currentRoute() const
+{
+    settleBeforeReading();
+    return m_cCurrentTreeRoute;
+}
+
+int CRemoteCtrlMng::selectedChannel() const
+{
+    settleBeforeReading();
+    return m_nSelectChannel;
+}
+
+int CRemoteCtrlMng::currentBank() const
+{
+    settleBeforeReading();
+    return m_nCurrentBank;
 }
 
 QString CRemoteCtrlMng::lcdLine(int line) const
 {
     std::lock_guard guard(m_lock);
+    settleBeforeReading();
     if (line < 0 || line > 1)
         return {};
     return QString::fromLatin1(m_cLcdText[line].data(), kLineLength);
@@ -52,6 +79,7 @@ QString CRemoteCtrlMng::lcdLine(int line) const
 
 void CRemoteCtrlMng::ResetCurrentRoute()
 {
+    settleBeforeReading();
     for (int i = 0; i < kRouteSize; ++i) {
         m_cCurrentTreeRoute[i] = m_def.initTreeRoute[i];
         if (m_def.initTreeRoute[i] == kRouteEnd)
@@ -72,6 +100,7 @@ bool CRemoteCtrlMng::start(IRemoteCtrlOwner* owner, int surface, const QString& 
 
 bool CRemoteCtrlMng::startLocked(IRemoteCtrlOwner* owner, int surface, const QString& folder)
 {
+    settleRestart();
     m_pOwner = owner;
     m_nSurface = surface;
     m_strFolder = folder;
@@ -160,55 +189,91 @@ void CRemoteCtrlMng::resetPartKeys()
     SetKeyLed(0, 127);
 }
 
-void CRemoteCtrlMng::update(int flags)
+void CRemoteCtrlMng::restart()
+{
+    SendMessageList(m_def.initMessages);
+    ResetCurrentRoute();
+    resetPartKeys();
+    enterCurrentWindow();
+    pushFaderPositions();
+    finishUpdate();
+}
+
+void CRemoteCtrlMng::settleRestart()
+{
+    if (!m_restartPending)
+        return;
+    m_restartPending = false;
+    m_silent = true;
+    restart();
+    m_silent = false;
+}
+
+void CRemoteCtrlMng::settleBeforeReading() const
 {
     std::lock_guard guard(m_lock);
-    if (m_nActive != 1 || m_load != Load::Loaded)
-        return;
-    if (flags == kUpdateRestart) {
-        SendMessageList(m_def.initMessages);
-        ResetCurrentRoute();
-        resetPartKeys();
-        enterCurrentWindow();
-        pushFaderPositions();
-    } else {
-        if (flags & kUpdateHostMode) {
-            if (m_pOwner && m_pOwner->remoteInUse()) {
-                m_bPluginMode = true;
-                const bool on = m_pOwner->remoteMode();
-                SetKeyLed(kSurfaceOn, on ? 127 : 0);
-                m_nActive = on ? 1 : 0;
-                m_bOutputOn = on;
-            } else {
-                m_bPluginMode = false;
-            }
-        }
-        if (flags & kUpdateSwitchOff) {
-            SetKeyLed(kSurfaceOn, 0);
-            m_nActive = 0;
-        }
-        if (flags & kUpdateInitMessages) {
-            SendMessageList(m_def.initMessages);
-            ResetCurrentRoute();
-        }
-        if (flags & kUpdatePartKeys)
-            resetPartKeys();
-        if (flags & kUpdateDisplay)
-            Redisplay();
-        if (flags & kUpdateFaders)
-            pushFaderPositions();
-        if (flags & kUpdateOnLedOff)
-            SetKeyLed(kSurfaceOn, 0);
-        if (flags & kUpdateValueLine) {
-            if (m_bFaderPopup)
-                Redisplay();
-            else
-                RefreshValueLine();
-        }
-    }
+    const_cast<CRemoteCtrlMng*>(this)->settleRestart();
+}
+
+void CRemoteCtrlMng::finishUpdate()
+{
     m_bFaderPopup = false;
     clearRunLengths();
     m_bOutputOn = true;
+}
+
+void CRemoteCtrlMng::update(int flags)
+{
+    std::lock_guard guard(m_lock);
+    if (flags == kUpdateRestart) {
+        // A restart leaves the same state whatever state it starts from: one pending is
+        // replaced by this one.
+        m_restartPending = false;
+        if (m_nActive != 1 || m_load != Load::Loaded)
+            return;
+        if (m_pOwner && m_pOwner->outPort(1))
+            restart();
+        else
+            m_restartPending = true;
+        return;
+    }
+    settleRestart();
+    if (m_nActive != 1 || m_load != Load::Loaded)
+        return;
+    if (flags & kUpdateHostMode) {
+        if (m_pOwner && m_pOwner->remoteInUse()) {
+            m_bPluginMode = true;
+            const bool on = m_pOwner->remoteMode();
+            SetKeyLed(kSurfaceOn, on ? 127 : 0);
+            m_nActive = on ? 1 : 0;
+            m_bOutputOn = on;
+        } else {
+            m_bPluginMode = false;
+        }
+    }
+    if (flags & kUpdateSwitchOff) {
+        SetKeyLed(kSurfaceOn, 0);
+        m_nActive = 0;
+    }
+    if (flags & kUpdateInitMessages) {
+        SendMessageList(m_def.initMessages);
+        ResetCurrentRoute();
+    }
+    if (flags & kUpdatePartKeys)
+        resetPartKeys();
+    if (flags & kUpdateDisplay)
+        Redisplay();
+    if (flags & kUpdateFaders)
+        pushFaderPositions();
+    if (flags & kUpdateOnLedOff)
+        SetKeyLed(kSurfaceOn, 0);
+    if (flags & kUpdateValueLine) {
+        if (m_bFaderPopup)
+            Redisplay();
+        else
+            RefreshValueLine();
+    }
+    finishUpdate();
 }
 
 void CRemoteCtrlMng::switchOn()
@@ -278,6 +343,7 @@ void CRemoteCtrlMng::parameterChanged(int midi, const QByteArray& address, int v
 {
     Q_UNUSED(midi);
     std::lock_guard guard(m_lock);
+    settleRestart();
     if (m_nActive != 1 || m_load != Load::Loaded || address.isEmpty())
         return;
     // A fader's parameter: the motor follows.

@@ -14,6 +14,7 @@ bool CRemoteCtrlMng::keyHeld(int key) const
 QByteArray CRemoteCtrlMng::receiveMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, bool checkActive)
 {
     std::lock_guard guard(m_lock);
+    settleRestart();
     m_pTouchedAddress.clear();
     // Without a definition there is nothing to drive: the lists are partial and the route unset.
     if (m_load != Load::Loaded)
@@ -195,6 +196,7 @@ void CRemoteCtrlMng::refreshSelectLeds()
 void CRemoteCtrlMng::setPartSoloLed(int part, bool on)
 {
     std::lock_guard guard(m_lock);
+    settleRestart();
     if (part < 0 || part >= partCount())
         return;
     m_partList[part].soloState = on ? 127 : 0;
@@ -206,6 +208,7 @@ void CRemoteCtrlMng::setPartSoloLed(int part, bool on)
 void CRemoteCtrlMng::setPartMuteLed(int part, bool muted)
 {
     std::lock_guard guard(m_lock);
+    settleRestart();
     if (part < 0 || part >= partCount())
         return;
     m_partList[part].muteState = muted ? 0 : 127;

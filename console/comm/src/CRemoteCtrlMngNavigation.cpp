@@ -23,6 +23,7 @@ int routeLength(const Route& r)
 
 int CRemoteCtrlMng::GetCurrentRouteLength() const
 {
+    settleBeforeReading();
     return routeLength(m_cCurrentTreeRoute);
 }
 

@@ -24,7 +24,7 @@ char displayable(char c)
 
 void CRemoteCtrlMng::SendMessage(const std::uint8_t* data, int len)
 {
-    if (!m_pOwner || len <= 0)
+    if (!m_pOwner || len <= 0 || m_silent)
         return;
     if (TMIDIProxyInOut* port = m_pOwner->outPort(1))
         port->outputData(len, data);

@@ -196,6 +196,7 @@ void CRemoteCtrlMng::showPendingBoxes()
 
 bool CRemoteCtrlMng::MakeList(const QString& folder)
 {
+    settleBeforeReading();
     const QString surfaceName = QString::fromLatin1(kSurfaceNames[m_nSurface == 1 ? 1 : 0]);
     const QString dir = CDataFolder::resolve(folder);
     QDir d(dir);

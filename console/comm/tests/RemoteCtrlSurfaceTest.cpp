@@ -546,3 +546,99 @@ TEST_F(SurfaceTest, KeyJumpsHonourTheirModifierAndPageCondition)
     EXPECT_EQ(windows[3], (QVariantList{1, 1, 0}));
     EXPECT_EQ(route(), "212");
 }
+
+namespace {
+
+// A manager on its own multi whose surface input always arrives; its output reaches the surface
+// only while the surface is attached.
+struct SurfaceRig {
+    explicit SurfaceRig(bool attached)
+    {
+        if (attached)
+            owner.surfacePort = &port;
+        surface.setSink([this](std::uint8_t s, std::uint8_t d1, std::uint8_t d2) { touched = m.receiveMessage(s, d1, d2, true); });
+    }
+    FakeMulti owner;
+    surfacesim::SimulatedSurface surface{standardWiring()};
+    surfacesim::SurfacePort port{surface};
+    CRemoteCtrlMng m;
+    QByteArray touched;
+};
+
+// Everything of the manager's state that surface input reads back.
+void expectSameState(const CRemoteCtrlMng& a, const CRemoteCtrlMng& b)
+{
+    EXPECT_EQ(a.lcdLine(0), b.lcdLine(0));
+    EXPECT_EQ(a.lcdLine(1), b.lcdLine(1));
+    EXPECT_EQ(a.currentRoute(), b.currentRoute());
+    EXPECT_EQ(a.currentBank(), b.currentBank());
+    EXPECT_EQ(a.selectedChannel(), b.selectedChannel());
+    for (int p = 0; a.part(p) || b.part(p); ++p) {
+        ASSERT_TRUE(a.part(p) && b.part(p)) << p;
+        EXPECT_EQ(a.part(p)->muteState, b.part(p)->muteState) << p;
+        EXPECT_EQ(a.part(p)->soloState, b.part(p)->soloState) << p;
+        EXPECT_EQ(a.part(p)->faderPos, b.part(p)->faderPos) << p;
+        EXPECT_EQ(a.part(p)->moved, b.part(p)->moved) << p;
+    }
+    const auto& keysA = a.definition().keyList;
+    const auto& keysB = b.definition().keyList;
+    ASSERT_EQ(keysA.size(), keysB.size());
+    for (size_t k = 0; k < keysA.size(); ++k)
+        EXPECT_EQ(keysA[k].ledValue, keysB[k].ledValue) << k;
+}
+
+} // namespace
+
+// The restart of a load brings the manager to the same state whether a surface is attached
+// (the restart goes out at once) or not (it waits for the next entry, and sends nothing).
+TEST(RemoteCtrlRestart, ALoadLeavesTheSameStateWithOrWithoutASurfaceAndAnAttachedSurfaceGetsItAll)
+{
+    NS_Utilities::ScriptedPrompt prompt;
+    const QString folder = writeFolder("RemoteCtrlRestart",
+                                       {{"k9v.tpr", TprFile::standard().text()}, {"parts.ini", standardPartsIni().toLatin1()}});
+    SurfaceRig attached(true);
+    SurfaceRig detached(false);
+    for (SurfaceRig* rig : {&attached, &detached}) {
+        ASSERT_TRUE(rig->m.start(&rig->owner, 1, folder));
+        rig->surface.tap(27); // a key jump to another window
+        rig->surface.tap(48); // the second bank
+        rig->surface.moveFader(0, 300);
+        // The load: other values, part 3 muted, then the surface's restart.
+        rig->owner.setValue(addr("37000B"), 20);
+        rig->owner.setValue(addr("370011"), 33);
+        rig->owner.muted[2] = true;
+        rig->m.update(CRemoteCtrlMng::kUpdateRestart);
+    }
+    EXPECT_TRUE(detached.surface.received().empty());
+    EXPECT_EQ(attached.surface.line(0).left(12), "MIXER       ");
+    EXPECT_EQ(attached.surface.line(1).mid(7, 6), "33    ");
+    expectSameState(attached.m, detached.m);
+
+    // The same input after the load reads and writes the same.
+    for (SurfaceRig* rig : {&attached, &detached}) {
+        rig->surface.turn(0, 2);
+        rig->surface.moveFader(1, 800);
+        rig->surface.tap(11);
+    }
+    EXPECT_EQ(attached.owner.writes, detached.owner.writes);
+    EXPECT_EQ(attached.owner.muteCalls, detached.owner.muteCalls);
+    EXPECT_EQ(attached.touched, detached.touched);
+    expectSameState(attached.m, detached.m);
+
+    // A surface attached after a load is brought up to date as a whole.
+    for (SurfaceRig* rig : {&attached, &detached}) {
+        rig->owner.setValue(addr("37010B"), 64);
+        rig->m.update(CRemoteCtrlMng::kUpdateRestart);
+    }
+    EXPECT_TRUE(detached.surface.received().empty());
+    detached.owner.surfacePort = &detached.port;
+    detached.m.update(CRemoteCtrlMng::kUpdateRestart);
+    for (int f = 0; f < 9; ++f)
+        EXPECT_EQ(detached.surface.faderValue(f), attached.surface.faderValue(f)) << f;
+    for (int key = 0; key <= 16; ++key) // the select keys and the parts' ON keys
+        EXPECT_EQ(detached.surface.led(key), attached.surface.led(key)) << key;
+    EXPECT_EQ(detached.surface.line(0), attached.surface.line(0));
+    EXPECT_EQ(detached.surface.line(1), attached.surface.line(1));
+    EXPECT_TRUE(detached.surface.errors().isEmpty()) << detached.surface.errors().join("; ").toStdString();
+    expectSameState(attached.m, detached.m);
+}

@@ -89,14 +89,14 @@ public:
     int GetCurrentRouteLength() const;
     void ResetCurrentRoute();
 
-    const RemoteCtrlDefinition& definition() const { return m_def; }
+    const RemoteCtrlDefinition& definition() const;
     bool isActive() const { return m_nActive == 1; }
     // The display timer runs (it is started on the GUI thread, perhaps after start() returned).
     bool timerRunning() const { return m_nTimerId != 0; }
-    const remotectrl::Route& currentRoute() const { return m_cCurrentTreeRoute; }
+    const remotectrl::Route& currentRoute() const;
     QString lcdLine(int line) const;
-    int selectedChannel() const { return m_nSelectChannel; }
-    int currentBank() const { return m_nCurrentBank; }
+    int selectedChannel() const;
+    int currentBank() const;
     const remotectrl::PART_INFO* part(int index) const;
 
 public slots:
@@ -158,6 +158,15 @@ private:
 
     // Start and update cycle.
     void resetRunState();
+    // The restart of update(kUpdateRestart): with no surface port it sends nothing, so it is
+    // left pending (a load restarts the surface every time) and settled, still sending nothing,
+    // at the next entry into the manager, before anything reads or changes its state.
+    void restart();
+    void settleRestart();
+    // Under the lock. The readers are const, yet what they read is the state a pending restart
+    // leaves.
+    void settleBeforeReading() const;
+    void finishUpdate();
     void resetPartKeys();
     void switchOn();
     void enterCurrentWindow();
@@ -284,6 +293,8 @@ private:
     bool m_bAllArmed = false;
     bool m_bBankChanged = false;
     std::array<std::uint8_t, remotectrl::kEncoderCount> m_cKnobPush{};
+    bool m_restartPending = false;
+    bool m_silent = false; // nothing goes out while a pending restart is settled
     int m_nUpdateFlags = 0;
     int m_nTimerId = 0;
     int m_nTimerCount = -1;

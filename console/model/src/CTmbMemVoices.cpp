@@ -2,6 +2,8 @@
 
 #include "TmbMemBlocks.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cstring>
 
@@ -95,11 +97,15 @@ bool CTmbMem::initVoice(short bank, short voice)
     return true;
 }
 
-QString CTmbMem::nameIn(short bank, const uchar* voice)
+qint64 CTmbMem::namePosition(short bank)
 {
     short elementSize = 0;
     uchar paramSize = 0;
-    const qint64 position = paramPosition(bank, blockAddress(m_banks[bank].nameAdrs), &elementSize, &paramSize);
+    return paramPosition(bank, blockAddress(m_banks[bank].nameAdrs), &elementSize, &paramSize);
+}
+
+QString CTmbMem::nameAt(short bank, const uchar* voice, qint64 position) const
+{
     if (position < 0)
         return QString();
     const uchar* ptr = voice + position;
@@ -108,6 +114,11 @@ QString CTmbMem::nameIn(short bank, const uchar* voice)
     const qsizetype end = std::find(ptr, ptr + length, uchar(0)) - ptr;
     const QString name = QString::fromLatin1(reinterpret_cast<const char*>(ptr), end);
     return blankTerminator() ? trimRight(name) : name;
+}
+
+QString CTmbMem::nameIn(short bank, const uchar* voice)
+{
+    return nameAt(bank, voice, namePosition(bank));
 }
 
 void CTmbMem::writeName(short bank, uchar* voice, const QString& name)
@@ -158,16 +169,23 @@ void CTmbMem::setEditBufferVoiceName(short bank, const QString& name)
     setEditBufferData(bank, &edit);
 }
 
+QStringList CTmbMem::upperNames(short bank, int exceptVoice)
+{
+    QStringList names;
+    if (!storedBank(bank) || m_banks[bank].nameDuplicate != 0)
+        return names;
+    // Every voice of the bank keeps its name at the same place: it is looked up once.
+    const qint64 position = namePosition(bank);
+    for (int v = 0; v < static_cast<int>(m_voices[bank].size()); ++v) {
+        if (v != exceptVoice)
+            names.append(nameAt(bank, m_voices[bank][v].data(), position).toUpper());
+    }
+    return names;
+}
+
 int CTmbMem::nameExists(short bank, const QString& name, int exceptVoice)
 {
-    if (!storedBank(bank) || m_banks[bank].nameDuplicate != 0)
-        return 0;
-    const QString wanted = name.toUpper();
-    for (int v = 0; v < static_cast<int>(m_voices[bank].size()); ++v) {
-        if (v != exceptVoice && voiceName(bank, static_cast<short>(v)).toUpper() == wanted)
-            return 1;
-    }
-    return 0;
+    return upperNames(bank, exceptVoice).contains(name.toUpper()) ? 1 : 0;
 }
 
 int CTmbMem::makeUniqueName(short bank, QString* name, int maxLen)
@@ -177,9 +195,12 @@ int CTmbMem::makeUniqueName(short bank, QString* name, int maxLen)
     QString work = *name;
     if (work.size() + kNumberWidth > maxLen)
         work.truncate(maxLen - kNumberWidth);
+    // The bank's names are read once for all the numbers tried.
+    const QStringList names = upperNames(bank, -1);
+    const QSet<QString> taken(names.begin(), names.end());
     for (int i = 1; i <= kMaxNumber; ++i) {
         const QString candidate = work + QStringLiteral("%1").arg(i, kNumberWidth);
-        if (nameExists(bank, candidate, -1) == 0) {
+        if (!taken.contains(candidate.toUpper())) {
             *name = candidate;
             return 1;
         }

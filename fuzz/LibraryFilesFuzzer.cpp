@@ -1,11 +1,13 @@
 // Documents, voice libraries (flat and chunk container), import files and project-stream images of
-// any bytes, opened on the shipped maps: each open answers, and one that fails leaves the voice
-// library, the multi and the mute/solo states as they were.
+// any bytes, opened on the shipped maps with banks of a few voices: each open answers, and one that
+// fails leaves the voice library, the multi and the mute/solo states as they were. The converters
+// of older files take sources of fixed sizes near half a megabyte; the file_converters target
+// feeds them.
 //
 // Input: byte 0 the operation (document, voice library, import file, container library, project
 // stream), byte 1 the file the rest is written into (none: the rest is the whole file; or a saved
-// document, voice library, container or stream, or a source of each converter's size and header),
-// bytes 2 to 4 the offset (big-endian, modulo that file's size) from which the rest overwrites it.
+// document, voice library, container or stream), bytes 2 to 4 the offset (big-endian, modulo that
+// file's size) from which the rest overwrites it.
 
 #include "FuzzInput.h"
 #include "MemorySnapshot.h"
@@ -20,12 +22,131 @@
 #include "utilities/ScriptedPrompt.h"
 
 #include <QDataStream>
-#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// The shipped voice map keeps its blocks and voice layouts, but each bank holds at most kVoices
+// voices and its library file lays out only those (a few kilobytes instead of half a megabyte), so
+// that an open, its checks and the memory's comparison cost what a few voices cost.
+constexpr int kVoices = 2;
+constexpr int kVoiceDataOffset = 512;
+
+// The numbered rows of a section of the definition, each split at its commas.
+std::vector<QList<QByteArray>> sectionRows(const QList<QByteArray>& lines, const QByteArray& section)
+{
+    std::vector<QList<QByteArray>> rows;
+    bool inside = false;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith('['))
+            inside = line.trimmed() == "[" + section + "]";
+        else if (inside && !line.isEmpty() && std::isdigit(uchar(line[0])))
+            rows.push_back(line.mid(line.indexOf('=') + 1).split(','));
+    }
+    return rows;
+}
+
+// The shipped voice definition with banks of at most kVoices voices, its directory and voice data
+// laid out for them, and `container` (a chunk-container definition, or nothing) after its file size.
+QByteArray smallVoiceDefinition(const QByteArray& text, const QByteArray& container)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    const auto directory = sectionRows(lines, "libraryfile_Directory");
+    const auto voiceData = sectionRows(lines, "library_Voice_Data");
+    std::vector<int> offsets;
+    int size = 0;
+    for (const QList<QByteArray>& row : voiceData) {
+        offsets.push_back(size);
+        size += std::min(kVoices, row.value(1).toInt()) * row.value(3).toInt();
+    }
+    int directorySize = 0;
+    QByteArray out;
+    QByteArray section;
+    int row = 0;
+    static const QRegularExpression voiceNum(QStringLiteral("^voice_num=(\\d+)$"));
+    for (const QByteArray& line : lines) {
+        const QByteArray key = line.left(line.indexOf('='));
+        const QByteArray value = line.mid(line.indexOf('=') + 1);
+        if (line.startsWith('[')) {
+            section = line.trimmed();
+            row = 0;
+        } else if (const auto match = voiceNum.match(QString::fromLatin1(line)); match.hasMatch()) {
+            out += "voice_num=" + QByteArray::number(std::min(kVoices, match.captured(1).toInt())) + '\n';
+            continue;
+        } else if (section == "[libraryfile_Com]" && key == "fileSize") {
+            out += "fileSize=" + QByteArray::number(kVoiceDataOffset + size) + '\n' + container;
+            continue;
+        } else if (section == "[libraryfile_Directory]") {
+            if (key == "directorySize")
+                directorySize = value.toInt();
+            if (key == "mem_size") {
+                out += "mem_size=" + QByteArray::number(qsizetype(directory.size()) * kVoices * directorySize) + '\n';
+                continue;
+            }
+            if (!line.isEmpty() && std::isdigit(uchar(line[0]))) {
+                const QList<QByteArray>& cells = directory[size_t(row)];
+                out += key + '=' + cells.value(0) + ',' + QByteArray::number(std::min(kVoices, cells.value(1).toInt())) + ','
+                       + QByteArray::number(row * kVoices * directorySize) + '\n';
+                ++row;
+                continue;
+            }
+        } else if (section == "[library_Voice_Data]") {
+            if (key == "mem_offset" || key == "mem_size") {
+                out += key + '=' + QByteArray::number(key == "mem_offset" ? kVoiceDataOffset : size) + '\n';
+                continue;
+            }
+            if (!line.isEmpty() && std::isdigit(uchar(line[0]))) {
+                const QList<QByteArray>& cells = voiceData[size_t(row)];
+                out += key + '=' + cells.value(0) + ',' + QByteArray::number(std::min(kVoices, cells.value(1).toInt())) + ','
+                       + QByteArray::number(offsets[size_t(row)]) + ',' + cells.value(3) + ',' + cells.value(4) + '\n';
+                ++row;
+                continue;
+            }
+        }
+        out += line + '\n';
+    }
+    return out;
+}
+
+// The container of the files tests cut to kVoices voices a bank: the normal banks' names and data
+// from slots 0, 2 and 4, the drum bank's and the board banks' likewise.
+const containerfixture::Chunk kSmallChunks[] = {{"ELST", 1 + 6 * kVoices, 0}, {"NLST", 3 * kVoices, 0},
+                                                 {"NDAT", 3 * kVoices, 952},   {"DLST", kVoices, 0},
+                                                 {"DDAT", kVoices, 4138},      {"BLST", 2 * kVoices, 0},
+                                                 {"GONE", 0, 0},               {"GONE", 1, 0}};
+
+QByteArray smallContainerDefinition()
+{
+    QByteArray text(containerfixture::kDefinition);
+    text.truncate(text.indexOf("[ZBKF_DATA_INFO]"));
+    text += "[ZBKF_DATA_INFO]\nsize=6\n";
+    const int entries[6][2] = {{0, 0}, {0, kVoices}, {0, 2 * kVoices}, {1, 0}, {2, 0}, {2, kVoices}};
+    for (int i = 0; i < 6; ++i)
+        text += QByteArray::number(i) + '=' + QByteArray::number(entries[i][0]) + ',' + QByteArray::number(entries[i][1]) + '\n';
+    return text + '\n';
+}
+
+// A copy of the shipped data set with the small voice definition (and the small container's
+// template beside it).
+QString smallDataSet(const QString& name, bool container)
+{
+    const QString folder = fuzzinput::freshFolder() + "/../" + name;
+    copyDataSet(folder);
+    const QString definition = voiceDefinition(folder);
+    writeFile(definition, smallVoiceDefinition(readFile(definition), container ? smallContainerDefinition() : QByteArray()));
+    if (container) {
+        const QString at = QFileInfo(definition).absolutePath();
+        writeFile(at + "/zntest.bin", containerfixture::makeTemplate(kSmallChunks).bytes);
+        writeFile(at + "/zntest.xyz", "companion");
+    }
+    return folder;
+}
 
 struct Editor {
     FileServer server;
@@ -38,7 +159,9 @@ struct Editor {
         memory = std::make_unique<CSynthMemory>(&server, &readers, dataFolder);
         if (!memory->multiMap() || !memory->voiceMap())
             fuzzinput::fail("the shipped maps do not load");
-        memory->setVoiceName(0, 7, "Fuzz");
+        if (memory->voiceMap()->voiceMemory()->bankVoiceCount(0) != kVoices)
+            fuzzinput::fail("the small voice definition does not load");
+        memory->setVoiceName(0, 1, "Fuzz");
         memory->multiMap()->setPartMute(3, true, false);
         before = std::make_unique<MemorySnapshot>(memory.get());
     }
@@ -52,51 +175,49 @@ struct Editor {
         return bytes;
     }
 
+    // The map's library file as saved; it opens again, or the small definition lays out something
+    // other than what the memory holds.
     QByteArray saved(CPrmCtrl* map, const QString& name)
     {
         const QString path = fuzzinput::freshFolder() + "/" + name;
-        CLibraryFile(map, path).save();
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        CLibraryFile file(map, path);
+        const QByteArray bytes = file.save() && file.open() ? readFile(path) : QByteArray();
+        if (bytes.isEmpty())
+            fuzzinput::fail("a small library file does not save and open again");
+        before->retake();
+        return bytes;
     }
 };
 
-QByteArray patterned(int size, const QByteArray& header)
+// Both images of a project stream read and checked, then taken over.
+bool loadStream(Editor& e, const QByteArray& bytes)
 {
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(3 + i % 9);
-    bytes.replace(0, header.size(), header);
-    return bytes;
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_3_3);
+    CLibraryFile voices(e.memory->voiceMap(), QStringLiteral("loadViaStream"));
+    CLibraryFile multi(e.memory->multiMap(), QStringLiteral("loadViaStream"));
+    QByteArray voiceImage;
+    QByteArray multiImage;
+    return voices.read(&stream, &voiceImage) && multi.read(&stream, &multiImage)
+           && voices.load(voiceImage.constData()) && multi.load(multiImage.constData());
 }
 
 struct Fixture {
     NS_Utilities::ScriptedPrompt prompt;
-    Editor flat{fuzzinput::dataFolder()};
-    QString containerFolder;
-    std::unique_ptr<Editor> container;
+    Editor flat{smallDataSet(QStringLiteral("flat-data"), false)};
+    Editor container{smallDataSet(QStringLiteral("container-data"), true)};
     std::vector<QByteArray> bases;
 
     Fixture()
     {
-        containerFolder = fuzzinput::freshFolder() + "/../container-data";
-        copyDataSet(containerFolder);
-        containerfixture::Container templ;
-        if (!containerfixture::installContainer(containerFolder, &templ))
-            fuzzinput::fail("the container definition cannot be installed");
-        container = std::make_unique<Editor>(containerFolder);
-        QByteArray vcu(128, char(0xFF));
-        vcu.replace(0, 32, QByteArray("Z4417 TMB EDITORVer 01.00").leftJustified(32, ' '));
-        vcu.replace(48, 4, "ZBKF");
         bases = {QByteArray(),
                  flat.saved(flat.memory->multiMap(), "song.prx"),
                  flat.saved(flat.memory->voiceMap(), "bank.vcx"),
-                 container->saved(container->memory->voiceMap(), "bank.vcx"),
-                 flat.stream(),
-                 patterned(524750, QByteArray()),
-                 patterned(522624, QByteArray()),
-                 patterned(284544, vcu),
-                 patterned(409088, QByteArray("Z5539 TMB V1.00", 16))};
+                 container.saved(container.memory->voiceMap(), "bank.vcx"),
+                 flat.stream()};
+        if (!loadStream(flat, bases.back()))
+            fuzzinput::fail("a saved project stream does not load again");
+        flat.before->retake();
     }
 };
 
@@ -120,19 +241,6 @@ QByteArray fileOf(fuzzinput::Bytes& in, const std::vector<QByteArray>& bases)
     return file;
 }
 
-// Both images of a project stream read and checked, then taken over.
-bool loadStream(Editor& e, const QByteArray& bytes)
-{
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_3_3);
-    CLibraryFile voices(e.memory->voiceMap(), QStringLiteral("loadViaStream"));
-    CLibraryFile multi(e.memory->multiMap(), QStringLiteral("loadViaStream"));
-    QByteArray voiceImage;
-    QByteArray multiImage;
-    return voices.read(&stream, &voiceImage) && multi.read(&stream, &multiImage)
-           && voices.load(voiceImage.constData()) && multi.load(multiImage.constData());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -141,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzinput::Bytes in(data, size);
     const int operation = in.byte() % 5;
     const QByteArray bytes = fileOf(in, f.bases);
-    Editor& e = operation == 3 ? *f.container : f.flat;
+    Editor& e = operation == 3 ? f.container : f.flat;
     bool changed = false; // the open succeeded, or found a voice library alone and loaded it
     if (operation == 4) {
         changed = loadStream(e, bytes);

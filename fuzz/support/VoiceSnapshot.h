@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -28,10 +29,11 @@ public:
         m_voices.clear();
         for (int bank = 0; bank < m_memory->bankCount(); ++bank) {
             for (int voice = 0; voice < m_memory->bankVoiceCount(bank); ++voice) {
-                int size = 0;
-                const unsigned char* data = m_memory->getVoiceData(short(bank), short(voice), &size);
-                m_voices.push_back({short(bank), short(voice), data,
-                                    data ? QByteArray(reinterpret_cast<const char*>(data), size) : QByteArray()});
+                Voice v;
+                v.bank = short(bank);
+                v.voice = short(voice);
+                take(v);
+                m_voices.push_back(std::move(v));
             }
         }
     }
@@ -40,11 +42,8 @@ public:
     void retake(int bank, int first, int count)
     {
         for (Voice& v : m_voices) {
-            if (v.bank == bank && v.voice >= first && v.voice < first + count) {
-                int size = 0;
-                v.data = m_memory->getVoiceData(v.bank, v.voice, &size);
-                v.bytes = v.data ? QByteArray(reinterpret_cast<const char*>(v.data), size) : QByteArray();
-            }
+            if (v.bank == bank && v.voice >= first && v.voice < first + count)
+                take(v);
         }
     }
 
@@ -57,16 +56,19 @@ public:
     {
         if (int(m_voices.size()) != count())
             return false;
+        // The differences are gathered over every voice and judged once: a branch (and a call
+        // to memcmp) per voice of thousands would cost most of a run.
+        std::uint64_t difference = 0;
         for (const Voice& v : m_voices) {
             if (mayChange(v.bank, v.voice)) {
                 int size = 0;
                 if (!m_memory->getVoiceData(v.bank, v.voice, &size) || size != v.bytes.size())
                     return false;
-            } else if (!same(v)) {
-                return false;
+            } else {
+                difference |= differenceOf(v);
             }
         }
-        return true;
+        return difference == 0;
     }
     bool unchanged()
     {
@@ -75,19 +77,43 @@ public:
 
 private:
     struct Voice {
-        short bank;
-        short voice;
-        const unsigned char* data; // where the memory kept it
+        short bank = 0;
+        short voice = 0;
+        const unsigned char* data = nullptr; // where the memory kept it
         QByteArray bytes;
+        bool whole = true;         // compared whole, else at both ends
+        std::uint64_t ends[4] = {}; // the first and the last kEnd bytes, kept beside the voice
     };
 
-    bool same(const Voice& v) const
+    void take(Voice& v)
+    {
+        int size = 0;
+        v.data = m_memory->getVoiceData(v.bank, v.voice, &size);
+        v.bytes = v.data ? QByteArray(reinterpret_cast<const char*>(v.data), size) : QByteArray();
+        v.whole = m_compare == Whole || v.bytes.size() <= 2 * kEnd;
+        if (!v.whole)
+            readEnds(v.data, v.bytes.size(), v.ends);
+    }
+
+    // Read as words of eight bytes: a copy of a word becomes one load, a longer one a call.
+    static void readEnds(const unsigned char* data, qsizetype size, std::uint64_t* out)
+    {
+        const unsigned char* tail = data + size - kEnd;
+        std::memcpy(out, data, 8);
+        std::memcpy(out + 1, data + 8, 8);
+        std::memcpy(out + 2, tail, 8);
+        std::memcpy(out + 3, tail + 8, 8);
+    }
+
+    // Zero when the voice still holds its bytes (at both ends, when only they are compared).
+    std::uint64_t differenceOf(const Voice& v) const
     {
         const qsizetype size = v.bytes.size();
-        if (m_compare == Whole || size <= 2 * kEnd)
-            return size == 0 || std::memcmp(v.data, v.bytes.constData(), size_t(size)) == 0;
-        return std::memcmp(v.data, v.bytes.constData(), kEnd) == 0
-               && std::memcmp(v.data + size - kEnd, v.bytes.constData() + size - kEnd, kEnd) == 0;
+        if (v.whole)
+            return size != 0 && std::memcmp(v.data, v.bytes.constData(), size_t(size)) != 0;
+        std::uint64_t now[4];
+        readEnds(v.data, size, now);
+        return (now[0] ^ v.ends[0]) | (now[1] ^ v.ends[1]) | (now[2] ^ v.ends[2]) | (now[3] ^ v.ends[3]);
     }
 
     int count() const

@@ -34,14 +34,15 @@ struct Container {
     int chunk[8] = {};
 };
 
-inline Container makeTemplate()
+// The template of the given chunks (the list above unless a caller lays out a smaller one).
+inline Container makeTemplate(const Chunk (&chunks)[8] = kChunks)
 {
     Container c;
     c.bytes = QByteArray(kHeader, 'h');
     c.bytes.replace(0, 9, "ZBKF TEST");
     c.bytes.append(QByteArray(kCatalogue + 1, '\0'));
     for (int i = 0; i < 8; ++i) {
-        const Chunk& k = kChunks[i];
+        const Chunk& k = chunks[i];
         const int start = int(c.bytes.size());
         c.chunk[i] = start;
         uchar* record = reinterpret_cast<uchar*>(c.bytes.data()) + kHeader + 1 + 8 * i;

@@ -15,7 +15,7 @@ namespace {
 
 const QString kProduct = QStringLiteral("ports");
 
-QString settingsFile()
+QString settingsFolder()
 {
     // The settings of this process live in its own folder; a new product each run keeps Qt's
     // settings cache from answering with the file of the run before.
@@ -23,9 +23,10 @@ QString settingsFile()
         const QString path = fuzzinput::freshFolder();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
         fuzzinput::ensureApplication();
-        return path;
+        QDir().mkpath(path + "/vela-tests");
+        return path + "/vela-tests";
     }();
-    return folder + "/vela-tests";
+    return folder;
 }
 
 QStringList devices(const QSettings& settings, bool output)
@@ -58,10 +59,9 @@ QMap<QString, QUuid> identities(UniIMIDIPortAccessor& accessor, const QStringLis
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString folder = settingsFile();
+    const QString folder = settingsFolder();
     static int run = 0;
     const QString product = kProduct + QString::number(++run);
-    QDir().mkpath(folder);
     const QString path = folder + "/" + product + ".conf";
     {
         QFile file(path);

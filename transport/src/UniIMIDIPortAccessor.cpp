@@ -63,13 +63,14 @@ UniIMIDIPortAccessor::~UniIMIDIPortAccessor() = default;
 
 void UniIMIDIPortAccessor::init()
 {
-    load(false);
-    load(true);
+    // One settings object for both directions: each one reads the file again.
+    const QSettings settings(QSettings::UserScope, domain_, product_);
+    load(settings, false);
+    load(settings, true);
 }
 
-void UniIMIDIPortAccessor::load(bool output)
+void UniIMIDIPortAccessor::load(const QSettings& settings, bool output)
 {
-    const QSettings settings(QSettings::UserScope, domain_, product_);
     const QStringList names = settings.value(namesKey(output)).toStringList();
     const QList<QUuid> ids = usableIds(names, settings.value(idsKey(output)).toStringList());
 
@@ -93,9 +94,8 @@ void UniIMIDIPortAccessor::load(bool output)
     }
 }
 
-void UniIMIDIPortAccessor::store(bool output) const
+bool UniIMIDIPortAccessor::store(QSettings& settings, bool output) const
 {
-    QSettings settings(QSettings::UserScope, domain_, product_);
     QStringList names = settings.value(namesKey(output)).toStringList();
     QStringList ids = settings.value(idsKey(output)).toStringList();
     // Nothing is written when the lists already pair up and hold every identity: an accessor made
@@ -120,16 +120,22 @@ void UniIMIDIPortAccessor::store(bool output) const
         changed = true;
     }
     if (!changed)
-        return;
+        return false;
     settings.setValue(namesKey(output), names);
     settings.setValue(idsKey(output), ids);
-    settings.sync();
+    return true;
 }
 
 void UniIMIDIPortAccessor::Release()
 {
-    store(false);
-    store(true);
+    {
+        // Both directions are written in one go: the file is written once, and only when a list
+        // changed.
+        QSettings settings(QSettings::UserScope, domain_, product_);
+        const bool inputs = store(settings, false);
+        if (store(settings, true) || inputs)
+            settings.sync();
+    }
     delete this;
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUuid>
 
+class QSettings;
+
 class UniIMIDIPortAccessor : public IMIDIPortAccessor {
 public:
     UniIMIDIPortAccessor(const QString& domain, const QString& product);
@@ -36,8 +38,9 @@ protected:
     virtual int numberOfDevices(bool output) = 0;
 
 private:
-    void load(bool output);
-    void store(bool output) const;
+    void load(const QSettings& settings, bool output);
+    // Adds the identities the settings lack; false when the lists were left as they were.
+    bool store(QSettings& settings, bool output) const;
 
     TSystemMIDIMap inputs_;
     TSystemMIDIMap outputs_;

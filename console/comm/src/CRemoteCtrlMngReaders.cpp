@@ -199,12 +199,14 @@ bool CRemoteCtrlMng::MakeList(const QString& folder)
     settleBeforeReading();
     const QString surfaceName = QString::fromLatin1(kSurfaceNames[m_nSurface == 1 ? 1 : 0]);
     const QString dir = CDataFolder::resolve(folder);
-    QDir d(dir);
-    const QStringList entries = d.entryList(QStringList{"*.tpr"},
-                                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Size);
+    // The folder's ".tpr" files in size order, their suffix in any case. The suffix is compared
+    // here: a name filter compiles a regular expression for every listing.
+    const QStringList entries = QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Size);
     QString path;
     for (const QString& entry : entries) {
+        if (!entry.endsWith(QLatin1String(".tpr"), Qt::CaseInsensitive))
+            continue;
         const QString candidate = dir + "/" + entry;
         if (CheckSupport(candidate, surfaceName)) {
             path = candidate;

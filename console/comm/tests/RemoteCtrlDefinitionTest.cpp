@@ -208,8 +208,11 @@ TEST(RemoteCtrlDefinition, TheFirstFileInSizeOrderThatSupportsTheSurfaceIsRead)
     supported.set("DisplayTime", "Time=700\n");
     TprFile alsoSupported = TprFile::standard();
     alsoSupported.set("Support", "Size=1\n0=\n");  // an empty entry serves every surface
+    TprFile copy = TprFile::standard();
+    copy.set("Padding", QString("x=%1\n").arg(QString(600, 'y')));  // bigger still, but no ".tpr"
     const QString folder = writeFolder("choice", {{"a.tpr", other.text()}, {"b.tpr", noSupport.text()},
-                                                  {"c.TPR", supported.text()}, {"d.tpr", alsoSupported.text().left(alsoSupported.text().size() - 30)}});
+                                                  {"c.TPR", supported.text()}, {"d.tpr", alsoSupported.text().left(alsoSupported.text().size() - 30)},
+                                                  {"e.tpr.bak", copy.text()}});
     FakeMulti owner;
     CRemoteCtrlMng m;
     const Loaded l = load(m, owner, folder);

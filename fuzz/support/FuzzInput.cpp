@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -115,6 +116,9 @@ void ensureApplication()
     if (QCoreApplication::instance())
         return;
     keepUserFoldersPrivate();
+    // The product's debug traces (a line per surface window change) would fill a campaign's log
+    // with millions of lines and cost a write each; warnings still show.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     static int argc = 1;
     static char name[] = "vela-fuzz";
     static char* argv[] = {name, nullptr};

@@ -7,20 +7,22 @@
 #include "model/CIniFileData.h"
 #include "model/CIniFileJob.h"
 
-#include <QList>
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace {
 
-void readValue(CIniFileJob& job, const QByteArray& key)
+void readValue(CIniFileJob& job, const char* key)
 {
     char value[CIniFileJob::ValueBufferSize];
     char tiny[3];
     int number = 0;
     QString text;
-    job.getString(key.constData(), tiny, sizeof tiny, 1);
-    job.getString(key.constData(), &text, -2);
-    job.getInt(key.constData(), &number);
-    if (!job.getString(key.constData(), value, sizeof value))
+    job.getString(key, tiny, sizeof tiny, 1);
+    job.getString(key, &text, -2);
+    job.getInt(key, &number);
+    if (!job.getString(key, value, sizeof value))
         return;
     char token[CIniFileJob::ValueBufferSize];
     job.getFirstToken(value, CIniFileJob::RowDelimiters, token, sizeof token);
@@ -40,21 +42,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzinput::fail("a written file was not parsed");
     CIniFileJob job(&file);
 
-    const QList<QByteArray> lines =
-        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\n');
-    QByteArray previous;
-    for (const QByteArray& line : lines) {
-        if (line.startsWith('[')) {
-            const qsizetype end = line.indexOf(']');
-            const QByteArray name = line.mid(1, end < 0 ? -1 : end - 1);
-            job.setSection(name.constData(), previous.constData());
-            job.setSection(name.constData());
-            previous = name;
+    // Line by line over the input itself: the texts looked up are kept in buffers of the run.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string name, previous, key;
+    for (size_t pos = 0; pos <= text.size();) {
+        const size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.front() == '[') {
+            const size_t close = line.find(']');
+            name.assign(line.substr(1, close == std::string_view::npos ? close : close - 1));
+            job.setSection(name.c_str(), previous.c_str());
+            job.setSection(name.c_str());
+            std::swap(previous, name);
             continue;
         }
-        const qsizetype equals = line.indexOf('=');
-        if (equals >= 0)
-            readValue(job, line.left(equals));
+        const size_t equals = line.find('=');
+        if (equals != std::string_view::npos) {
+            key.assign(line.substr(0, equals));
+            readValue(job, key.c_str());
+        }
     }
     return 0;
 }

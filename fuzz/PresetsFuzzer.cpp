@@ -1,5 +1,5 @@
 // A fuzzed preset-voice file read into the voice memory of the shipped voice map: it loads or
-// fails with 0, and a file that fails leaves every stored voice as it was.
+// fails with 0, and a file that fails leaves every voice of the preset banks as it was.
 
 #include "FuzzInput.h"
 #include "VoiceSnapshot.h"
@@ -9,9 +9,39 @@
 #include "model/IVoiceMemory.h"
 #include "utilities/ScriptedPrompt.h"
 
+#include <QDataStream>
+#include <QFile>
+
 #include <memory>
 
 namespace {
+
+// The banks a preset file holds, as the voice memory writes it: the only voices reading one may
+// replace. Comparing the thousands of others after every run would cost most of it.
+QList<int> presetBanks(IVoiceMemory* voices)
+{
+    const QString path = fuzzinput::freshFolder() + QStringLiteral("/presets");
+    QFile file(path);
+    if (!voices->writePresets(path) || !file.open(QIODevice::ReadOnly))
+        fuzzinput::fail("the shipped preset voices cannot be written");
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_3_3);
+    QList<int> banks;
+    while (!in.atEnd() && in.status() == QDataStream::Ok) {
+        qint32 bank = 0, size = 0;
+        qint8 count = 0;
+        in >> bank >> size >> count;
+        banks.append(bank);
+        for (int v = 0; v < quint8(count); ++v) {
+            quint32 length = 0;
+            in >> length;
+            in.skipRawData(int(length));
+        }
+    }
+    if (banks.isEmpty() || in.status() != QDataStream::Ok)
+        fuzzinput::fail("the shipped preset voices do not read back");
+    return banks;
+}
 
 struct ShippedVoices {
     NS_Utilities::ScriptedPrompt prompt;
@@ -23,7 +53,7 @@ struct ShippedVoices {
     {
         if (!voice.create(CPrmCtrl::VoiceMap, fuzzinput::dataFolder()) || !voice.voiceMemory())
             fuzzinput::fail("the shipped voice map does not load");
-        before = std::make_unique<VoiceSnapshot>(voice.voiceMemory(), VoiceSnapshot::Ends);
+        before = std::make_unique<VoiceSnapshot>(voice.voiceMemory(), VoiceSnapshot::Ends, presetBanks(voice.voiceMemory()));
     }
 };
 

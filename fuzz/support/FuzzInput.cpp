@@ -37,7 +37,8 @@ quint64 nextNumber()
 void write(const QString& path, const uint8_t* data, size_t size)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
+    // Unbuffered: the bytes go out in one write, without a buffer made for every input.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
         fail("cannot write the input file");
 }

@@ -9,9 +9,11 @@
 #include "model/IVoiceMemory.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 class VoiceSnapshot {
@@ -19,7 +21,9 @@ public:
     enum Compare { Whole, Ends };
     static constexpr int kEnd = 16;
 
-    explicit VoiceSnapshot(IVoiceMemory* memory, Compare compare = Whole) : m_memory(memory), m_compare(compare)
+    // Every bank, or only the banks given: those the code under test writes to.
+    explicit VoiceSnapshot(IVoiceMemory* memory, Compare compare = Whole, QList<int> banks = {})
+        : m_memory(memory), m_compare(compare), m_banks(std::move(banks))
     {
         retake();
     }
@@ -28,6 +32,8 @@ public:
     {
         m_voices.clear();
         for (int bank = 0; bank < m_memory->bankCount(); ++bank) {
+            if (!covers(bank))
+                continue;
             for (int voice = 0; voice < m_memory->bankVoiceCount(bank); ++voice) {
                 Voice v;
                 v.bank = short(bank);
@@ -116,15 +122,18 @@ private:
         return (now[0] ^ v.ends[0]) | (now[1] ^ v.ends[1]) | (now[2] ^ v.ends[2]) | (now[3] ^ v.ends[3]);
     }
 
+    bool covers(int bank) const { return m_banks.isEmpty() || m_banks.contains(bank); }
+
     int count() const
     {
         int voices = 0;
         for (int bank = 0; bank < m_memory->bankCount(); ++bank)
-            voices += m_memory->bankVoiceCount(bank);
+            voices += covers(bank) ? m_memory->bankVoiceCount(bank) : 0;
         return voices;
     }
 
     IVoiceMemory* m_memory;
     Compare m_compare;
+    QList<int> m_banks;
     std::vector<Voice> m_voices;
 };

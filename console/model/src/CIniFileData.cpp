@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -14,14 +15,6 @@ namespace {
 
 // A line longer than this arrives as several pieces, each handled as a line of its own.
 constexpr size_t kPieceLength = 511;
-
-// "[n]" followed by name: the stored name of the (n+1)-th section named name.
-std::string numberedSection(int n, std::string_view name)
-{
-    std::string text(1, '[');
-    text.append(std::to_string(n)).append(1, ']').append(name);
-    return text;
-}
 
 constexpr size_t npos = std::string_view::npos;
 
@@ -65,11 +58,54 @@ Marks scanPiece(std::string_view rest)
     return m;
 }
 
-std::string bracketed(const char* name)
+size_t hashOf(std::string_view text, size_t salt)
 {
-    std::string text(1, '[');
-    text.append(name).append(1, ']');
-    return text;
+    size_t h = std::hash<std::string_view>{}(text) ^ (salt * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 29;
+    return h * 0xBF58476D1CE4E5B9ull;
+}
+
+// A table of twice the entries it will hold, rounded up to a power of two.
+std::vector<int> emptyTable(size_t entries)
+{
+    size_t size = 16;
+    while (size < 2 * entries)
+        size *= 2;
+    return std::vector<int>(size, 0);
+}
+
+// Probes the table from the hash's slot: the first slot that is free or whose entry matches.
+template <typename Matches>
+size_t probe(const std::vector<int>& table, size_t hash, Matches matches)
+{
+    const size_t mask = table.size() - 1;
+    size_t i = hash & mask;
+    while (table[i] != 0 && !matches(table[i] - 1))
+        i = (i + 1) & mask;
+    return i;
+}
+
+// A positive decimal number without leading zeros, as the stored names and keys number repeats.
+bool readRepeatNumber(std::string_view digits, int* out)
+{
+    if (digits.empty() || digits.front() == '0')
+        return false;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), *out);
+    return ec == std::errc() && end == digits.data() + digits.size();
+}
+
+// Keys of different sections and occurrences spread over the table.
+size_t keySalt(int section, int occurrence)
+{
+    return (size_t(section) << 20) + size_t(occurrence);
+}
+
+size_t leadingDigits(std::string_view text)
+{
+    size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9')
+        ++n;
+    return n;
 }
 
 } // namespace
@@ -79,21 +115,27 @@ CIniFileData::CIniFileData(const QString& fileName)
     m_parsed = parse(fileName);
 }
 
-void CIniFileData::store(std::string key, int line, std::string value)
+void CIniFileData::clear()
 {
-    m_entries.try_emplace(std::move(key), CIniEntry{line, std::move(value)});
+    m_text.clear();
+    m_sections.clear();
+    m_groups.clear();
+    m_byName.clear();
+    m_keys.clear();
+    m_groupTable.clear();
+    m_keyTable.clear();
 }
 
 bool CIniFileData::fail(const QString& problem)
 {
-    m_entries.clear();
+    clear();
     m_problem = problem;
     return false;
 }
 
 bool CIniFileData::parse(const QString& fileName)
 {
-    m_entries.clear();
+    clear();
     m_problem.clear();
     const QString path = CDataFolder::resolve(fileName);
     // A named pipe or a device would block the open or the read for good.
@@ -108,20 +150,26 @@ bool CIniFileData::parse(const QString& fileName)
     // Read as large as the file says it is, plus one byte that tells a file grown since it was
     // looked at: asking for the limit itself would allocate that much for every small file.
     const qint64 expected = std::min(info.size(), kMaxFileSize);
-    QByteArray content = file.read(expected + 1);
-    if (content.size() > expected)
-        content += file.read(kMaxFileSize + 1 - content.size());
-    if (content.size() > kMaxFileSize)
+    m_text = file.read(expected + 1);
+    if (m_text.size() > expected)
+        m_text += file.read(kMaxFileSize + 1 - m_text.size());
+    if (m_text.size() > kMaxFileSize)
         return fail(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
     if (file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
-    const std::string_view text(content.constData(), size_t(content.size()));
+    const std::string_view text(m_text.constData(), size_t(m_text.size()));
 
-    // Repeated section names and keys get the next free number; counting them here keeps a file
-    // with many repeats linear instead of probing every number again.
-    std::unordered_map<std::string, int> sectionRepeats;
-    std::unordered_map<std::string, int> keyRepeats;
-    std::string current;
+    // Sections and keys in file order; index() then numbers repeated names and keys. Every key
+    // line holds a '=' and every header a '[': their counts bound the tables.
+    const auto occurrences = [&](char c) {
+        size_t n = 0;
+        for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, c, size_t(text.data() + text.size() - p)))); ++p)
+            ++n;
+        return std::min(n, kMaxEntries + 1);
+    };
+    m_keys.reserve(occurrences('='));
+    m_sections.reserve(occurrences('['));
+    const auto stored = [this] { return m_keys.size() + (m_sections.empty() ? 0 : m_sections.size() - 1); };
     int line = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -133,17 +181,16 @@ bool CIniFileData::parse(const QString& fileName)
 
         // A '[' after the ']' would make a name of negative length: such a line is no header.
         if (m.open < m.close && m.close != npos && (m.comment == npos || m.comment > m.close)) {
-            if (m_entries.size() >= kMaxEntries)
+            if (stored() >= kMaxEntries)
                 return fail(QStringLiteral("it holds more than %1 entries").arg(kMaxEntries));
-            if (!current.empty())
-                store(current, line, std::string());
-            std::string name(piece.substr(m.open, m.close - m.open + 1));
-            int& repeats = sectionRepeats[name];
-            current = repeats == 0 ? name : numberedSection(repeats, name);
-            ++repeats;
+            if (!m_sections.empty())
+                m_sections.back().end.line = line;
+            Section section;
+            section.name = piece.substr(m.open + 1, m.close - m.open - 1);
+            m_sections.push_back(section);
             continue;
         }
-        if (current.empty() || m.equals == npos || m.equals == 0 || (m.comment != npos && m.comment < m.equals))
+        if (m_sections.empty() || m.equals == npos || m.equals == 0 || (m.comment != npos && m.comment < m.equals))
             continue;
         // The value ends at the first TAB, ';' or line end; when a TAB or ';' already occurs in
         // the key part, only the line end ends it.
@@ -151,88 +198,179 @@ bool CIniFileData::parse(const QString& fileName)
         const size_t end = std::min(m.tab, m.comment);
         const size_t valueEnd = (end < lineEnd && end > m.equals) ? end : lineEnd;
         const size_t valueStart = std::min(m.equals + 1, lineEnd);
-        std::string value(piece.substr(valueStart, valueEnd > valueStart ? valueEnd - valueStart : 0));
-
-        if (m_entries.size() >= kMaxEntries)
+        if (stored() >= kMaxEntries)
             return fail(QStringLiteral("it holds more than %1 entries").arg(kMaxEntries));
-        std::string key = current;
-        key.append(piece.substr(0, m.equals));
-        if (m_entries.try_emplace(std::move(key), CIniEntry{line, value}).second)
-            continue;
-        // try_emplace leaves the key in place when it is stored already.
-        int& repeats = keyRepeats[key];
-        std::string numbered;
-        do {
-            numbered = std::to_string(++repeats);
-            numbered.append(key);
-        } while (m_entries.find(numbered) != m_entries.end());
-        store(std::move(numbered), line, std::move(value));
+        Key key;
+        key.section = int(m_sections.size()) - 1;
+        key.key = piece.substr(0, m.equals);
+        key.entry = CIniEntry{line, piece.substr(valueStart, valueEnd > valueStart ? valueEnd - valueStart : 0)};
+        m_keys.push_back(key);
     }
-    if (!current.empty())
-        store(current, line, std::string());
+    if (!m_sections.empty())
+        m_sections.back().end.line = line;
+    index();
     return true;
 }
 
-const CIniEntry* CIniFileData::entry(std::string_view storedKey) const
+void CIniFileData::index()
 {
-    const auto it = m_entries.find(storedKey);
-    return it == m_entries.end() ? nullptr : &it->second;
+    // Sections by name: each name's group lists its sections in file order.
+    m_groupTable = emptyTable(m_sections.size());
+    for (Section& s : m_sections) {
+        int& slot = m_groupTable[probe(m_groupTable, hashOf(s.name, 0), [&](int g) { return groupName(g) == s.name; })];
+        if (slot == 0) {
+            // Until every section has its group, a group's first holds its first section.
+            m_groups.push_back({int(m_byName.size()), 0});
+            m_byName.push_back(int(&s - m_sections.data()));
+            slot = int(m_groups.size());
+        }
+        s.group = slot - 1;
+        s.number = m_groups[size_t(s.group)].count++;
+    }
+    int first = 0;
+    for (Group& g : m_groups) {
+        g.first = first;
+        first += g.count;
+    }
+    m_byName.assign(m_sections.size(), 0);
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        m_byName[size_t(m_groups[size_t(m_sections[i].group)].first + m_sections[i].number)] = int(i);
+
+    // Keys by section, text and occurrence; the first occurrence counts them.
+    m_keyTable = emptyTable(m_keys.size());
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        Key& k = m_keys[i];
+        const auto matches = [&](int occurrence) {
+            return [&, occurrence](int other) {
+                const Key& o = m_keys[size_t(other)];
+                return o.section == k.section && o.occurrence == occurrence && o.key == k.key;
+            };
+        };
+        int& firstSlot = m_keyTable[probe(m_keyTable, hashOf(k.key, keySalt(k.section, 0)), matches(0))];
+        if (firstSlot == 0) {
+            k.count = 1;
+            firstSlot = int(i) + 1;
+            continue;
+        }
+        k.occurrence = m_keys[size_t(firstSlot - 1)].count++;
+        m_keyTable[probe(m_keyTable, hashOf(k.key, keySalt(k.section, k.occurrence)), matches(k.occurrence))] = int(i) + 1;
+    }
 }
 
-int CIniFileData::findSection(const char* section, const char* after, std::string* out) const
+std::string_view CIniFileData::groupName(int group) const
+{
+    return m_sections[size_t(m_byName[size_t(m_groups[size_t(group)].first)])].name;
+}
+
+int CIniFileData::group(std::string_view name) const
+{
+    if (m_groupTable.empty())
+        return -1;
+    return m_groupTable[probe(m_groupTable, hashOf(name, 0), [&](int g) { return groupName(g) == name; })] - 1;
+}
+
+int CIniFileData::section(std::string_view name, int number) const
+{
+    const int g = group(name);
+    if (g < 0 || number < 0 || number >= m_groups[size_t(g)].count)
+        return kNoSection;
+    return m_byName[size_t(m_groups[size_t(g)].first + number)];
+}
+
+const CIniFileData::Key* CIniFileData::key(int section, std::string_view key, int occurrence) const
+{
+    if (m_keyTable.empty() || section < 0)
+        return nullptr;
+    const int slot = m_keyTable[probe(m_keyTable, hashOf(key, keySalt(section, occurrence)), [&](int other) {
+        const Key& o = m_keys[size_t(other)];
+        return o.section == section && o.occurrence == occurrence && o.key == key;
+    })];
+    return slot == 0 ? nullptr : &m_keys[size_t(slot - 1)];
+}
+
+int CIniFileData::findSection(const char* section, const char* after) const
 {
     if (!section)
-        return 0;
-    const std::string name = bracketed(section);
-    if (!after || !*after) {
-        if (!entry(name))
-            return 0;
-        *out = name;
-        return 1;
-    }
-    const CIniEntry* afterEntry = entry(bracketed(after));
-    if (!afterEntry)
-        return 0;
-    for (int n = 0;; ++n) {
-        const std::string candidate = n == 0 ? name : numberedSection(n, name);
-        const CIniEntry* e = entry(candidate);
-        if (!e)
-            return 0;
-        if (e->line >= afterEntry->line) {
-            *out = candidate;
-            return 1;
-        }
-    }
+        return kNoSection;
+    const int g = group(section);
+    if (g < 0)
+        return kNoSection;
+    const Group& named = m_groups[size_t(g)];
+    if (!after || !*after)
+        return m_byName[size_t(named.first)];
+    const int afterSection = this->section(after, 0);
+    if (afterSection == kNoSection)
+        return kNoSection;
+    // Sections of one name end in file order.
+    const int afterEnd = m_sections[size_t(afterSection)].end.line;
+    const auto begin = m_byName.begin() + named.first;
+    const auto found = std::partition_point(begin, begin + named.count,
+                                            [&](int s) { return m_sections[size_t(s)].end.line < afterEnd; });
+    return found == begin + named.count ? kNoSection : *found;
 }
 
-const CIniEntry* CIniFileData::valueEntry(std::string_view section, std::string_view key, int index) const
+std::string CIniFileData::sectionName(int section) const
+{
+    if (section < 0 || size_t(section) >= m_sections.size())
+        return std::string();
+    const Section& s = m_sections[size_t(section)];
+    std::string text;
+    if (s.number > 0)
+        text.append(1, '[').append(std::to_string(s.number)).append(1, ']');
+    text.append(1, '[').append(s.name).append(1, ']');
+    return text;
+}
+
+const CIniEntry* CIniFileData::valueEntry(int section, std::string_view key, int index) const
 {
     if (index == -1)
         index = 0;
     if (index < 0)
         return nullptr;
-    std::string base;
-    base.reserve(section.size() + key.size() + 12);
-    base.append(section).append(key);
-    if (index == 0)
-        return entry(base);
-    std::string candidate;
-    for (int n = index; n > 0; --n) {
-        candidate = std::to_string(n);
-        candidate.append(base);
-        if (const CIniEntry* e = entry(candidate))
-            return e;
-    }
-    return entry(base);
+    const Key* first = this->key(section, key, 0);
+    if (!first)
+        return nullptr;
+    if (index == 0 || first->count == 1)
+        return &first->entry;
+    const Key* k = this->key(section, key, std::min(index, first->count - 1));
+    return k ? &k->entry : nullptr;
 }
 
-int CIniFileData::getValue(std::string_view section, std::string_view key, std::string* out, int index) const
+const CIniEntry* CIniFileData::entry(std::string_view storedKey) const
 {
-    const CIniEntry* e = valueEntry(section, key, index);
-    if (!e)
-        return 0;
-    *out = e->value;
-    return 1;
+    // A repeated key's occurrence leads; then "[n]" when the section is the (n+1)-th of its name,
+    // the name in brackets and the key. No key holds a '[' before a ']' (that line is a header), so
+    // the first bracketed text after a "[n]" is the name.
+    const size_t digits = leadingDigits(storedKey);
+    int occurrence = 0;
+    if (digits > 0 && !readRepeatNumber(storedKey.substr(0, digits), &occurrence))
+        return nullptr;
+    std::string_view rest = storedKey.substr(digits);
+    const size_t close = rest.find(']');
+    if (rest.empty() || rest.front() != '[' || close == npos)
+        return nullptr;
+    int number = 0;
+    std::string_view name = rest.substr(1, close - 1);
+    size_t nameEnd = close + 1;
+    if (readRepeatNumber(name, &number) && nameEnd < rest.size() && rest[nameEnd] == '[') {
+        const size_t second = rest.find(']', nameEnd);
+        if (second != npos) {
+            name = rest.substr(nameEnd + 1, second - nameEnd - 1);
+            nameEnd = second + 1;
+        } else {
+            number = 0;
+        }
+    } else {
+        number = 0;
+    }
+    const int s = section(name, number);
+    if (s == kNoSection)
+        return nullptr;
+    const std::string_view key = rest.substr(nameEnd);
+    if (key.empty())
+        return digits > 0 ? nullptr : &m_sections[size_t(s)].end;
+    const Key* k = this->key(s, key, occurrence);
+    return k ? &k->entry : nullptr;
 }
 
 int CIniFileData::toInt(std::string_view value)
@@ -249,7 +387,7 @@ int CIniFileData::toInt(std::string_view value)
     return (ec == std::errc() && end == value.data() + value.size()) ? result : 0;
 }
 
-int CIniFileData::getValueInt(std::string_view section, std::string_view key, int* out, int index) const
+int CIniFileData::getValueInt(int section, std::string_view key, int* out, int index) const
 {
     const CIniEntry* e = valueEntry(section, key, index);
     if (!e)

@@ -10,7 +10,7 @@
 
 namespace {
 
-void copyBounded(const std::string& text, char* out, int outSize)
+void copyBounded(std::string_view text, char* out, int outSize)
 {
     if (outSize < 1)
         return;
@@ -52,12 +52,15 @@ int CIniFileJob::tokenToInt(const char* token, int base)
     return scanNumber(token, base);
 }
 
+std::string CIniFileJob::currentSection() const
+{
+    return m_data ? m_data->sectionName(m_section) : std::string();
+}
+
 int CIniFileJob::setSection(const char* section, const char* after)
 {
-    m_section.clear();
-    if (!m_data)
-        return 0;
-    return m_data->findSection(section, after, &m_section);
+    m_section = m_data ? m_data->findSection(section, after) : CIniFileData::kNoSection;
+    return m_section != CIniFileData::kNoSection;
 }
 
 int CIniFileJob::getString(const char* key, char* out, int outSize, int index)
@@ -94,7 +97,7 @@ void CIniFileJob::startScan(const char* text, const char* delimiters)
         m_delimiter[static_cast<unsigned char>(*d)] = true;
 }
 
-bool CIniFileJob::nextToken(std::string* out)
+bool CIniFileJob::nextToken(std::string_view* out)
 {
     const auto isDelimiter = [this](char c) { return m_delimiter[static_cast<unsigned char>(c)]; };
     while (m_scanPos < m_text.size() && isDelimiter(m_text[m_scanPos]))
@@ -102,8 +105,17 @@ bool CIniFileJob::nextToken(std::string* out)
     const size_t start = m_scanPos;
     while (m_scanPos < m_text.size() && !isDelimiter(m_text[m_scanPos]))
         ++m_scanPos;
-    out->assign(m_text, start, m_scanPos - start);
+    *out = std::string_view(m_text).substr(start, m_scanPos - start);
     return m_scanPos > start;
+}
+
+const char* CIniFileJob::nextNumberToken()
+{
+    // The conversion needs a terminated text: the token is copied into a buffer the job keeps.
+    std::string_view token;
+    nextToken(&token);
+    m_token.assign(token);
+    return m_token.c_str();
 }
 
 const char* CIniFileJob::getFirstToken(const char* text, const char* delimiters, char* out, int outSize)
@@ -114,7 +126,7 @@ const char* CIniFileJob::getFirstToken(const char* text, const char* delimiters,
 
 const char* CIniFileJob::getNextToken(char* out, int outSize)
 {
-    std::string token;
+    std::string_view token;
     const bool found = nextToken(&token);
     copyBounded(token, out, outSize);
     return found ? out : nullptr;
@@ -128,7 +140,7 @@ void CIniFileJob::getFirstTokenString(const char* text, const char* delimiters, 
 
 void CIniFileJob::getNextTokenString(QString& out)
 {
-    std::string token;
+    std::string_view token;
     nextToken(&token);
     out = QString::fromLatin1(token.data(), qsizetype(token.size()));
 }
@@ -141,9 +153,7 @@ int CIniFileJob::getFirstTokenInt(const char* text, const char* delimiters)
 
 int CIniFileJob::getNextTokenInt()
 {
-    std::string token;
-    nextToken(&token);
-    return scanNumber(token.c_str(), 10);
+    return scanNumber(nextNumberToken(), 10);
 }
 
 int CIniFileJob::getFirstTokenHex(const char* text, const char* delimiters)
@@ -154,7 +164,5 @@ int CIniFileJob::getFirstTokenHex(const char* text, const char* delimiters)
 
 int CIniFileJob::getNextTokenHex()
 {
-    std::string token;
-    nextToken(&token);
-    return scanNumber(token.c_str(), 16);
+    return scanNumber(nextNumberToken(), 16);
 }

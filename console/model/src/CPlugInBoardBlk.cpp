@@ -105,8 +105,12 @@ int CPlugInBoardBlk::load(const QString& definitionFolder, CEditorBlk*)
     clear();
     if (!m_formats)
         return 1;
-    QFileInfoList entries = QDir(m_folder).entryInfoList(
-        {QStringLiteral("*.tpm")}, QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // The board files are the folder's entries named *.tpm in any case; compared here, as a name
+    // filter would build and compile a pattern on every load.
+    QFileInfoList entries = QDir(m_folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+    entries.removeIf([](const QFileInfo& entry) {
+        return !entry.fileName().endsWith(QLatin1String(".tpm"), Qt::CaseInsensitive);
+    });
     std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
         if (a.size() != b.size())
             return a.size() > b.size();

@@ -111,6 +111,63 @@ TEST(IniFileJob, SelectsRepeatedSectionsByNumberAndByPredecessor)
     EXPECT_EQ(valueOf(job, "n"), "<missing>"); // no key is found after a failed selection
 }
 
+TEST(IniFileData, StoredKeyTextsNameEveryEntry)
+{
+    // Repeated sections and keys, a section named like a repeat number, and keys that hold
+    // brackets without making a header.
+    const QString path = writeFile("stored.tpm",
+                                   "[a]\nk=1\nk=2\n[b]\nx=0\n[a]\nk=3\n[1]\n[x=5\n]y[=6\n[a]\nk=4\n");
+    const CIniFileData data(path);
+    ASSERT_TRUE(data.isParsed());
+    const struct { const char* stored; int line; const char* value; } cases[] = {
+        {"[a]", 4, ""},        // a section's entry ends at the next header
+        {"[1][a]", 8, ""},
+        {"[2][a]", 12, ""},    // the last one at the last line
+        {"[3][a]", -1, ""},
+        {"[a]k", 2, "1"},
+        {"1[a]k", 3, "2"},
+        {"2[a]k", -1, ""},
+        {"01[a]k", -1, ""},
+        {"0[a]k", -1, ""},
+        {"[1][a]k", 7, "3"},
+        {"[2][a]k", 12, "4"},
+        {"[1]", 11, ""},
+        {"[1][x", 9, "5"},     // section [1], key "[x"
+        {"[1]]y[", 10, "6"},
+        {"[b]", 6, ""},
+        {"[b]k", -1, ""},
+        {"b]x", -1, ""},
+        {"", -1, ""},
+    };
+    for (const auto& c : cases) {
+        const CIniEntry* e = data.entry(c.stored);
+        if (c.line < 0) {
+            EXPECT_EQ(e, nullptr) << c.stored;
+            continue;
+        }
+        ASSERT_NE(e, nullptr) << c.stored;
+        EXPECT_EQ(e->line, c.line) << c.stored;
+        EXPECT_EQ(e->value, c.value) << c.stored;
+    }
+
+    // A reader finds the same entries by name, predecessor and index.
+    CIniFileJob job(&data);
+    const struct { const char* section; const char* after; const char* stored; const char* key; int index; const char* value; } reads[] = {
+        {"a", nullptr, "[a]", "k", -1, "1"},
+        {"a", nullptr, "[a]", "k", 7, "2"},
+        {"a", "b", "[1][a]", "k", 1, "3"},
+        {"a", "1", "[2][a]", "k", -1, "4"},
+        {"a", "a", "[a]", "k", 1, "2"},
+        {"1", "a", "[1]", "[x", -1, "5"},
+        {"b", "1", "", "x", -1, "<missing>"}, // no [b] ends after [1]
+    };
+    for (const auto& r : reads) {
+        EXPECT_EQ(job.setSection(r.section, r.after), *r.stored ? 1 : 0) << r.section << " after " << r.after;
+        EXPECT_EQ(job.currentSection(), r.stored);
+        EXPECT_EQ(valueOf(job, r.key, r.index), r.value) << r.section << " " << r.key;
+    }
+}
+
 TEST(IniFileJob, LineEndsNeverBecomePartOfAValue)
 {
     const struct { const char* name; QByteArray content; const char* key; const char* expected; } cases[] = {

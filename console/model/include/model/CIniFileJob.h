@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 class CIniFileData;
 
@@ -30,7 +31,7 @@ public:
     // Why the file is not open ("it does not exist", ...); empty when it is.
     const QString& problem() const { return m_problem; }
     // The stored name of the selected section (for example "[1][voice_mode]"); empty when none.
-    const std::string& currentSection() const { return m_section; }
+    std::string currentSection() const;
 
     // Plain names without brackets; after may be null or empty (see CIniFileData::findSection).
     // Clears the selection first; 1 when a section was selected, else 0.
@@ -66,13 +67,15 @@ public:
 
 private:
     void startScan(const char* text, const char* delimiters);
-    bool nextToken(std::string* out);
+    bool nextToken(std::string_view* out);
+    const char* nextNumberToken();
 
     const CIniFileData* m_data = nullptr;
     QString m_fileName;
     QString m_problem;
-    std::string m_section;
+    int m_section = -1; // CIniFileData::kNoSection
     std::string m_text;
+    std::string m_token;
     size_t m_scanPos = 0;
     bool m_delimiter[256] = {};
 };

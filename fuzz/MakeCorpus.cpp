@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -208,6 +209,54 @@ QByteArray cutDefinition(const QByteArray& text, int whole)
     return out;
 }
 
+// The names a definition's values give: each value and each of its comma or TAB separated fields.
+QSet<QByteArray> namedInValues(const QByteArray& text)
+{
+    QSet<QByteArray> names;
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (line.startsWith('[') || equals < 0)
+            continue;
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        names.insert(value);
+        for (const QByteArray& field : QByteArray(value).replace('\t', ',').split(','))
+            names.insert(field.trimmed());
+    }
+    return names;
+}
+
+// Drops the sections that the shipped map names in a value but the cut no longer does (a block
+// whose list row was cut, say): nothing reads them, and every byte of a seed costs each run. A
+// section the readers look up by its own name is named by no value and stays, and so does one
+// without which the cut no longer loads.
+template <typename Loads>
+QByteArray dropUnnamedSections(const QByteArray& shipped, QByteArray cut, Loads loads)
+{
+    const QSet<QByteArray> named = namedInValues(shipped);
+    for (bool dropped = true; dropped;) {
+        // A dropped section may have been the last to name another.
+        dropped = false;
+        qsizetype start = 0;
+        while (start < cut.size()) {
+            qsizetype next = cut.indexOf("\n[", start);
+            next = next < 0 ? cut.size() : next + 1;
+            const QByteArray header = cut.mid(start, cut.indexOf('\n', start) - start);
+            const QByteArray name = header.mid(1, header.indexOf(']') - 1);
+            const QByteArray smaller = cut.left(start) + cut.mid(next);
+            // A block names itself in its own rows: only the other sections count.
+            if (named.contains(name) && !namedInValues(smaller).contains(name)) {
+                if (loads(smaller)) {
+                    cut = smaller;
+                    dropped = true;
+                    continue;
+                }
+            }
+            start = next;
+        }
+    }
+    return cut;
+}
+
 // The shipped map cut as small as it still loads with the shipped readers, as a seed of its map
 // target; the build fails when no cut of it loads.
 void writeMapSeed(const QString& corpus, const QString& target, CPrmCtrl& shipped, int kind)
@@ -217,8 +266,7 @@ void writeMapSeed(const QString& corpus, const QString& target, CPrmCtrl& shippe
         fuzzinput::fail("a shipped map cannot be read");
     const QByteArray text = file.readAll();
     const QString relative = QDir(fuzzinput::dataFolder()).relativeFilePath(shipped.definitionPath());
-    for (int whole : {1, 2, 4, 8, 16, 32}) {
-        const QByteArray cut = cutDefinition(text, whole);
+    const auto loads = [&](const QByteArray& cut) {
         const QString folder = fuzzinput::freshFolder();
         const QString path = folder + "/" + relative;
         QDir().mkpath(QFileInfo(path).path());
@@ -228,8 +276,12 @@ void writeMapSeed(const QString& corpus, const QString& target, CPrmCtrl& shippe
         out.close();
         CMapReaderFactory readers;
         CPrmCtrl map(nullptr, &readers);
-        if (map.create(kind, folder) == 1) {
-            writeSeed(corpus + "/" + target, QFileInfo(path).fileName(), cut);
+        return map.create(kind, folder) == 1;
+    };
+    for (int whole : {1, 2, 4, 8, 16, 32}) {
+        const QByteArray cut = cutDefinition(text, whole);
+        if (loads(cut)) {
+            writeSeed(corpus + "/" + target, QFileInfo(relative).fileName(), dropUnnamedSections(text, cut, loads));
             return;
         }
     }

@@ -60,13 +60,13 @@ void BM_DocumentOpen(benchmark::State& state)
 BENCHMARK(BM_DocumentOpen)->Unit(benchmark::kMillisecond);
 
 // The document's read alone, without the memory's refresh after a load (edit buffer, linked
-// parameters, control surface).
+// parameters, control surface), through a library file as the server makes it.
 void BM_DocumentFileOpen(benchmark::State& state)
 {
     Editor& e = editor();
     e.memory.fileSave(e.path);
     for (auto _ : state)
-        benchmark::DoNotOptimize(CLibraryFile(e.memory.multiMap(), e.path).open());
+        benchmark::DoNotOptimize(CLibraryFile(e.memory.multiMap(), e.path, e.server.layouts).open());
     state.SetBytesProcessed(int64_t(state.iterations()) * QFile(e.path).size());
 }
 BENCHMARK(BM_DocumentFileOpen)->Unit(benchmark::kMillisecond);

@@ -113,10 +113,7 @@ void CalyxIMemAPI::tearDown()
         m_recallMemory.reset();
         delete memory;
     }
-    {
-        std::lock_guard<std::mutex> guard(m_librarySettingsLock);
-        m_librarySettings.clear();
-    }
+    m_libraryLayouts.clear();
     terminate();
     NamedAddressDictionary::release();
     if (m_translator) {
@@ -228,9 +225,5 @@ std::unique_ptr<ILibraryFile> CalyxIMemAPI::createLibraryFile(CPrmCtrl* map, con
 {
     if (!map)
         return nullptr;
-    std::lock_guard<std::mutex> guard(m_librarySettingsLock);
-    LibrarySettings& known = m_librarySettings[map];
-    if (known.definitionPath.isEmpty() || known.definitionPath != map->definitionPath())
-        known = {map->definitionPath(), CLibraryFile::readSettings(map)};
-    return std::make_unique<CLibraryFile>(map, name, known.settings);
+    return std::make_unique<CLibraryFile>(map, name, m_libraryLayouts);
 }

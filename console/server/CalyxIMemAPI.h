@@ -7,13 +7,12 @@
 #include "CalyxMemAPITask.h"
 
 #include "comm/IRecallServer.h"
-#include "files/CLibraryFileSettings.h"
+#include "files/LibraryLayouts.h"
 #include "memapi/StdIMemAPI.h"
 #include "model/CMapReaderFactory.h"
 #include "model/IMemAPIServer.h"
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -144,14 +143,7 @@ private:
     void tearDown();
     void disposeFacade();
 
-    // The library file sections of each map's definition, read once per definition file: every
-    // project stream and document reads or writes through a new library file.
-    struct LibrarySettings {
-        QString definitionPath;
-        CLibraryFileSettings settings;
-    };
-    std::map<const CPrmCtrl*, LibrarySettings> m_librarySettings;
-    std::mutex m_librarySettingsLock;
+    LibraryLayouts m_libraryLayouts;
 
     std::atomic<LONG> m_count{1};
     IUnknown* m_outer;

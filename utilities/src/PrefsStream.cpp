@@ -3,6 +3,11 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <vector>
+
 namespace NS_Utilities {
 
 namespace {
@@ -22,14 +27,21 @@ quint32 streamedType(const QVariant& value, int version)
     return type;
 }
 
-bool isPreferenceKind(quint32 type, int version)
+// The type numbers the values of the kinds preferences hold start with, found once per stream
+// version: finding them streams a value of each kind.
+const std::vector<quint32>& preferenceTypes(int version)
 {
-    const QVariant kinds[] = {QVariant(), QVariant(0), QVariant(0u), QVariant(qlonglong(0)), QVariant(qulonglong(0)),
-                              QVariant(false), QVariant(0.0), QVariant(QString()), QVariant(QByteArray())};
-    for (const QVariant& kind : kinds)
-        if (streamedType(kind, version) == type)
-            return true;
-    return false;
+    static std::mutex lock;
+    static std::map<int, std::vector<quint32>> known;
+    std::lock_guard<std::mutex> guard(lock);
+    auto [types, isNew] = known.try_emplace(version);
+    if (isNew) {
+        const QVariant kinds[] = {QVariant(), QVariant(0), QVariant(0u), QVariant(qlonglong(0)), QVariant(qulonglong(0)),
+                                  QVariant(false), QVariant(0.0), QVariant(QString()), QVariant(QByteArray())};
+        for (const QVariant& kind : kinds)
+            types->second.push_back(streamedType(kind, version));
+    }
+    return types->second;
 }
 
 } // namespace
@@ -40,6 +52,7 @@ bool readPrefsMap(QDataStream& stream, QMap<int, QVariant>* out)
     quint32 count = 0;
     stream >> count;
     QMap<int, QVariant> read;
+    const std::vector<quint32>& kinds = preferenceTypes(stream.version());
     // Each entry takes bytes of the stream, so a damaged count ends at the stream's end.
     for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
         qint32 id = 0;
@@ -52,7 +65,7 @@ bool readPrefsMap(QDataStream& stream, QMap<int, QVariant>* out)
         }
         const quint32 number = stream.byteOrder() == QDataStream::BigEndian ? qFromBigEndian<quint32>(type)
                                                                             : qFromLittleEndian<quint32>(type);
-        if (!isPreferenceKind(number, stream.version())) {
+        if (std::find(kinds.begin(), kinds.end(), number) == kinds.end()) {
             stream.setStatus(QDataStream::ReadCorruptData);
             break;
         }

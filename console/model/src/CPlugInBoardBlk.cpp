@@ -4,6 +4,7 @@
 #include "model/CDataFolder.h"
 #include "model/CIniFileData.h"
 #include "model/CIniFileJob.h"
+#include "model/LayoutStamp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,6 +98,8 @@ bool plainFileName(const QString& name)
 
 } // namespace
 
+CPlugInBoardBlk::CPlugInBoardBlk() : m_layoutStamp(nextLayoutStamp()) {}
+
 CPlugInBoardBlk::~CPlugInBoardBlk() = default;
 
 int CPlugInBoardBlk::load(const QString& definitionFolder, CEditorBlk*)
@@ -125,6 +128,7 @@ int CPlugInBoardBlk::load(const QString& definitionFolder, CEditorBlk*)
         else
             m_problems.append(path + QStringLiteral(": ") + problem);
     }
+    m_layoutStamp = nextLayoutStamp();
     return 1;
 }
 
@@ -168,11 +172,15 @@ void CPlugInBoardBlk::clear()
 {
     m_boards.clear();
     m_problems.clear();
+    m_layoutStamp = nextLayoutStamp();
 }
 
 void CPlugInBoardBlk::setCurrentBoard(int board)
 {
-    m_current = board >= 0 && board < boardCount() ? board : -1;
+    const int current = board >= 0 && board < boardCount() ? board : -1;
+    if (current != m_current)
+        m_layoutStamp = nextLayoutStamp();
+    m_current = current;
 }
 
 const CPlugInBoardBlk::Board* CPlugInBoardBlk::board(int index) const

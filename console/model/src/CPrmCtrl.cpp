@@ -101,6 +101,7 @@ void CPrmCtrl::makeReaders()
     // A new document loads every reader afresh into new objects, so nothing read before (and no
     // connection to an old bulk engine) is kept twice.
     destroyReaders();
+    m_readersStamp = nextLayoutStamp();
     m_blocks = std::make_unique<CEditorBlk>();
     m_hdr = std::make_unique<CHdr>();
     m_blkAdrs = std::make_unique<CBlkAdrs>();
@@ -126,6 +127,11 @@ void CPrmCtrl::makeReaders()
                 && object->thread() != app->thread())
                 object->moveToThread(app->thread());
     }
+}
+
+MapLayoutStamp CPrmCtrl::layoutStamp() const
+{
+    return {m_readersStamp, m_boards ? m_boards->layoutStamp() : 0};
 }
 
 int CPrmCtrl::load()

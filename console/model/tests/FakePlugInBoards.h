@@ -14,6 +14,7 @@ public:
     void setCurrentBoard(int board) override { current = board; }
     QList<BLK*> getBoardBlocks(int) override { return {}; }
     const BLK* boardBlock(const BLK&) const override { return nullptr; }
+    quint64 layoutStamp() const override { return 0; } // no block ever stands in
     int getDispStyle(int index, DSOBJ* out) const override
     {
         if (current < 0 || current >= tables.size() || index < 0 || index >= tables[current].size())

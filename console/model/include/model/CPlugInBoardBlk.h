@@ -29,7 +29,7 @@ public:
         QList<PLUG_VOICE_MSB> voices;
     };
 
-    CPlugInBoardBlk() = default;
+    CPlugInBoardBlk();
     CPlugInBoardBlk(const CPlugInBoardBlk&) = delete;
     CPlugInBoardBlk& operator=(const CPlugInBoardBlk&) = delete;
     ~CPlugInBoardBlk() override;
@@ -53,6 +53,7 @@ public:
     int currentBoard() const { return m_current; }
     QList<BLK*> getBoardBlocks(int board) override;
     const BLK* boardBlock(const BLK& block) const override;
+    quint64 layoutStamp() const override { return m_layoutStamp; }
     int getDispStyle(int index, DSOBJ* out) const override;
     int getBoardInfo(int board, PLUGIN_BOARD_DATA* out) const override;
     // The board memory: every board's block images in board and block order.
@@ -69,6 +70,7 @@ private:
     const Board* current() const;
 
     int m_current = -1;
+    quint64 m_layoutStamp;
     const CMidiFormat* m_formats = nullptr;
     std::vector<std::unique_ptr<Board>> m_boards;
     QStringList m_problems;

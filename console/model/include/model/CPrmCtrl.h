@@ -11,6 +11,7 @@
 #include "model/CMidiFormat.h"
 #include "model/CSpecialPrmInfo.h"
 #include "model/IOwnerMap.h"
+#include "model/LayoutStamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,6 +87,7 @@ public:
     const CHdr* libraryHeaders() const { return m_hdr.get(); }
     const CCopyPrmInfo* copyRules() const { return m_copyPrm.get(); }
     const CCopyBlkInfo* blockCopyRules() const { return m_copyBlk.get(); }
+    MapLayoutStamp layoutStamp() const;
 
     // Block model forwarders.
     int setBlockData(int midi, const unsigned char* address, const unsigned char* data, int size);
@@ -217,6 +219,7 @@ private:
     bool m_boardsAndStyles = true;
     IMemAPIServer* m_server;
     IMapReaderFactory* m_readers;
+    quint64 m_readersStamp = 0;
 
     CMidiFormat m_formats;
     std::unique_ptr<CEditorBlk> m_blocks;

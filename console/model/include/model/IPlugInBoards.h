@@ -36,6 +36,9 @@ public:
     // The current board's first block of the same Name as block, in place; null when no board
     // is current or it has no such block.
     virtual const BLK* boardBlock(const BLK& block) const = 0;
+    // Changes whenever the blocks that stand in for the map's blocks may change (a load, a clear,
+    // another current board): layouts made from the blocks are kept with it.
+    virtual quint64 layoutStamp() const = 0;
     // Replaces *block by the current board's block of the same Name, if any.
     void substituteBlock(BLK* block) const
     {

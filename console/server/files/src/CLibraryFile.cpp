@@ -1,11 +1,13 @@
 #include "files/CLibraryFile.h"
 
 #include "FileBytes.h"
+#include "LibraryLayout.h"
 #include "RecordName.h"
 #include "StreamBytes.h"
 #include "VoiceLayout.h"
 #include "files/CCalyxFileConverter.h"
 #include "files/CLibFileZBKF.h"
+#include "files/LibraryLayouts.h"
 #include "model/CPrmCtrl.h"
 #include "model/CTmbMem.h"
 
@@ -49,13 +51,24 @@ bool isTrailer(const char* text)
 
 } // namespace
 
-CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName) : CLibraryFile(map, fileName, readSettings(map)) {}
+CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName)
+    : CLibraryFile(map, fileName, std::make_shared<LibraryLayout>(readSettings(map)), nullptr)
+{
+}
 
-CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName, CLibraryFileSettings settings)
+CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName, LibraryLayouts& layouts)
+    : CLibraryFile(map, fileName, layouts.of(map), &layouts)
+{
+}
+
+CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName, std::shared_ptr<LibraryLayout> layout,
+                           LibraryLayouts* layouts)
     : m_map(map)
     , m_lists(map ? map->bankBlockAddresses() : nullptr)
     , m_fileName(fileName)
-    , m_settings(std::move(settings))
+    , m_layouts(layouts)
+    , m_layout(std::move(layout))
+    , m_settings(m_layout->settings)
 {
     if (map) {
         if (m_settings.isContainer())
@@ -92,6 +105,13 @@ int CLibraryFile::generationCode(const QString& fileName)
             return c.code;
     }
     return -1;
+}
+
+std::unique_ptr<CLibraryFile> CLibraryFile::linkedLibrary() const
+{
+    CPrmCtrl* linked = m_map->linkedMap();
+    return m_layouts ? std::make_unique<CLibraryFile>(linked, m_fileName, *m_layouts)
+                     : std::make_unique<CLibraryFile>(linked, m_fileName);
 }
 
 bool CLibraryFile::usable() const
@@ -206,10 +226,8 @@ void CLibraryFile::buildFlatImage(uchar* image) const
     std::memcpy(image + m_settings.voiceHeaderOffset, m_settings.voiceHeader.constData(),
                 size_t(m_settings.voiceHeader.size()));
     writeDirectory(image);
-    std::vector<MadePlan> made;
-    made.reserve(m_settings.voiceData.size());
     for (size_t i = 0; i < m_settings.voiceData.size(); ++i)
-        exportBank(image, int(i), &made);
+        exportBank(image, int(i));
 }
 
 void CLibraryFile::zeroOutsideRecords(uchar* image) const
@@ -278,16 +296,17 @@ void CLibraryFile::writeDirectory(uchar* image) const
     }
 }
 
-std::vector<CLibraryFile::RecordStep> CLibraryFile::recordPlan(int entry, int bank, bool* whole) const
+RecordPlan CLibraryFile::recordPlan(int entry, int bank) const
 {
     // Every voice of a bank has the same layout: the positions found for voice 0 serve them all.
-    std::vector<RecordStep> plan;
+    RecordPlan made;
+    std::vector<RecordStep>& plan = made.steps;
     const VOICEDATA_DATA& e = m_settings.voiceData[size_t(entry)];
     IVoiceMemory* voices = m_map ? m_map->voiceMemory() : nullptr;
     int voiceSize = 0;
     const uchar* first = voices ? voices->getVoiceData(short(bank), 0, &voiceSize) : nullptr;
     qint64 p = 0;
-    *whole = first && voicelayout::forEachBlock(m_map->blocks(), m_lists, e.addressList,
+    made.whole = first && voicelayout::forEachBlock(m_map->blocks(), m_lists, e.addressList,
                                                 [&](const LIBTMBDATA_ADRS& adrs, const BLK& blk, const BLKPRM& prm) {
         p += prm.offset;
         // A layout longer than its record stops at the record's end.
@@ -314,7 +333,7 @@ std::vector<CLibraryFile::RecordStep> CLibraryFile::recordPlan(int entry, int ba
     });
     if (!first)
         plan.clear();
-    return plan;
+    return made;
 }
 
 bool CLibraryFile::sameVoiceLayout(int bank, int other) const
@@ -333,25 +352,23 @@ bool CLibraryFile::sameVoiceLayout(int bank, int other) const
     });
 }
 
-const CLibraryFile::MadePlan& CLibraryFile::passPlan(int entry, int bank, std::vector<MadePlan>* made) const
+std::shared_ptr<const RecordPlan> CLibraryFile::passPlan(int entry, int bank) const
 {
     const VOICEDATA_DATA& e = m_settings.voiceData[size_t(entry)];
-    for (const MadePlan& m : *made) {
-        const VOICEDATA_DATA& earlier = m_settings.voiceData[size_t(m.entry)];
-        if (earlier.addressList == e.addressList && earlier.recordSize == e.recordSize && sameVoiceLayout(m.bank, bank))
-            return m;
-    }
-    MadePlan plan{entry, bank, {}, false};
-    plan.plan = recordPlan(entry, bank, &plan.whole);
-    made->push_back(std::move(plan));
-    return made->back();
+    const auto alike = [&](int otherEntry, int otherBank) {
+        const VOICEDATA_DATA& other = m_settings.voiceData[size_t(otherEntry)];
+        return other.addressList == e.addressList && other.recordSize == e.recordSize
+               && sameVoiceLayout(otherBank, bank);
+    };
+    return m_layout->plans.plan(m_map->layoutStamp(), entry, bank, alike, [&] { return recordPlan(entry, bank); });
 }
 
-void CLibraryFile::exportBank(uchar* image, int entry, std::vector<MadePlan>* made) const
+void CLibraryFile::exportBank(uchar* image, int entry) const
 {
     // Each record is written in one visit: the plan's steps and zeros in the bytes they leave.
     const VOICEDATA_DATA& e = m_settings.voiceData[size_t(entry)];
-    const std::vector<RecordStep>& plan = passPlan(entry, entry, made).plan;
+    const std::shared_ptr<const RecordPlan> kept = passPlan(entry, entry);
+    const std::vector<RecordStep>& plan = kept->steps;
     const std::vector<Span> gaps = uncopied(plan, e.recordSize);
     IVoiceMemory* voices = m_map->voiceMemory();
     bool exported = voices != nullptr;
@@ -377,13 +394,12 @@ bool CLibraryFile::importRecord(const uchar* image, int fileBank, int fileVoice,
     if (fileBank < 0 || size_t(fileBank) >= m_settings.voiceData.size()
         || fileVoice < 0 || fileVoice >= m_settings.voiceData[size_t(fileBank)].count)
         return false;
-    bool whole = false;
-    const std::vector<RecordStep> plan = recordPlan(fileBank, bank, &whole);
-    return importRecord(image, plan, fileBank, fileVoice, bank, voice) && whole;
+    const std::shared_ptr<const RecordPlan> plan = passPlan(fileBank, bank);
+    return importRecord(image, *plan, fileBank, fileVoice, bank, voice) && plan->whole;
 }
 
-bool CLibraryFile::importRecord(const uchar* image, const std::vector<RecordStep>& plan, int fileBank, int fileVoice,
-                                int bank, int voice)
+bool CLibraryFile::importRecord(const uchar* image, const RecordPlan& plan, int fileBank, int fileVoice, int bank,
+                                int voice)
 {
     int voiceSize = 0;
     IVoiceMemory* voices = m_map ? m_map->voiceMemory() : nullptr;
@@ -391,7 +407,7 @@ bool CLibraryFile::importRecord(const uchar* image, const std::vector<RecordStep
     if (!stored)
         return false;
     const uchar* record = image + recordOffset(fileBank, fileVoice);
-    for (const RecordStep& step : plan)
+    for (const RecordStep& step : plan.steps)
         std::memcpy(stored + step.voice, record + step.record, size_t(step.count));
     return true;
 }
@@ -404,14 +420,12 @@ void CLibraryFile::importAll(const QByteArray& image)
     }
     // Files of older generations lack the third voice bank: the memory keeps its voices there.
     const int code = generationCode(m_fileName);
-    std::vector<MadePlan> made;
-    made.reserve(m_settings.voiceData.size());
     for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
         if (i == 2 && code != 4 && code != -1)
             continue;
-        const std::vector<RecordStep>& plan = passPlan(int(i), int(i), &made).plan;
+        const std::shared_ptr<const RecordPlan> plan = passPlan(int(i), int(i));
         for (int v = 0; v < m_settings.voiceData[i].count; ++v)
-            importRecord(bytes(image), plan, int(i), v, int(i), v);
+            importRecord(bytes(image), *plan, int(i), v, int(i), v);
     }
 }
 
@@ -441,7 +455,8 @@ bool CLibraryFile::open()
 
 bool CLibraryFile::openDocument(const QByteArray& file)
 {
-    CLibraryFile library(m_map->linkedMap(), m_fileName);
+    const std::unique_ptr<CLibraryFile> linked = linkedLibrary();
+    CLibraryFile& library = *linked;
     if (!library.usable())
         return false;
     const qint64 librarySize = library.dataSize();
@@ -471,7 +486,8 @@ bool CLibraryFile::openDocument(const QByteArray& file)
 
 bool CLibraryFile::convertDocument(const QByteArray& file)
 {
-    CLibraryFile library(m_map->linkedMap(), m_fileName);
+    const std::unique_ptr<CLibraryFile> linked = linkedLibrary();
+    CLibraryFile& library = *linked;
     if (m_container || library.m_container || !library.usable())
         return false;
     const int librarySize = library.dataSize();
@@ -494,11 +510,11 @@ bool CLibraryFile::save()
     const QByteArray image = buildImage();
     bool saved = false;
     if (isDocument()) {
-        CLibraryFile library(m_map->linkedMap(), m_fileName);
-        if (!library.usable())
+        const std::unique_ptr<CLibraryFile> library = linkedLibrary();
+        if (!library->usable())
             return false;
         const QByteArray trailer = m_container ? QByteArray() : muteSoloText();
-        saved = filebytes::writeWhole(m_fileName, {library.buildImage(), image, trailer});
+        saved = filebytes::writeWhole(m_fileName, {library->buildImage(), image, trailer});
     } else {
         saved = filebytes::writeWhole(m_fileName, {image});
     }

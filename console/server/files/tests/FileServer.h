@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/CLibraryFile.h"
+#include "files/LibraryLayouts.h"
 #include "model/IMemAPIServer.h"
 
 #include <memory>
@@ -14,6 +15,8 @@ public:
     void MAPI_unlock() override {}
     std::unique_ptr<ILibraryFile> createLibraryFile(CPrmCtrl* map, const QString& name) override
     {
-        return std::make_unique<CLibraryFile>(map, name);
+        return std::make_unique<CLibraryFile>(map, name, layouts);
     }
+
+    LibraryLayouts layouts;
 };

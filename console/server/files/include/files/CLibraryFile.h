@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/CLibraryFileSettings.h"
+#include "files/RecordPlans.h"
 #include "model/ILibraryFile.h"
 
 #include <QByteArray>
@@ -14,6 +15,8 @@
 class CBlkAdrs;
 class CLibFileZBKF;
 class CPrmCtrl;
+class LibraryLayouts;
+struct LibraryLayout;
 
 // Moves one parameter map's voice memory to and from the file image its definition describes.
 // On the multi map (linked to the voice map) the file is the document ".prx": the voice map's
@@ -31,9 +34,11 @@ public:
     static constexpr int kTrailerTagSize = 46;
     static constexpr int kParts = 16;
 
+    // Reads the map's library sections for this file alone.
     CLibraryFile(CPrmCtrl* map, const QString& fileName);
-    // With the map's settings as readSettings gave them, for callers that keep them.
-    CLibraryFile(CPrmCtrl* map, const QString& fileName, CLibraryFileSettings settings);
+    // Over the sections and record plans that `layouts` keeps for the map (and for the linked
+    // map of a document); `layouts` outlives the file.
+    CLibraryFile(CPrmCtrl* map, const QString& fileName, LibraryLayouts& layouts);
     CLibraryFile(const CLibraryFile&) = delete;
     CLibraryFile& operator=(const CLibraryFile&) = delete;
     ~CLibraryFile() override;
@@ -64,7 +69,7 @@ public:
     static int generationCode(const QString& fileName);
 
     const CLibraryFileSettings& settings() const { return m_settings; }
-    // The library file sections of the map's definition.
+    // The library file sections of the map's definition, read from its file.
     static CLibraryFileSettings readSettings(const CPrmCtrl* map);
     // The mute/solo trailer of the map's 16 parts.
     QByteArray muteSoloText() const;
@@ -83,32 +88,16 @@ private:
     bool wholeImage(const QByteArray& file) const;
     bool headerAt(const QByteArray& image, const QByteArray& header) const;
 
-    // One block of a voice-data entry's record: where it lies in the record and in a stored voice.
-    struct RecordStep {
-        qint64 record;
-        qint64 voice;
-        qint64 count;
-    };
-    // The blocks of the entry's records and where they lie in a voice of the memory's bank; whole is
-    // false when the layout stopped early (an address the block model lacks, or a layout longer
-    // than the record).
-    std::vector<RecordStep> recordPlan(int entry, int bank, bool* whole) const;
-    // A plan made during one pass over every entry of an image. Banks laid out alike (the user
-    // banks of one voice kind) share one: an entry with the address list and record size of an
-    // earlier one, whose bank has the same voice layout, takes that entry's plan.
-    struct MadePlan {
-        int entry;
-        int bank;
-        std::vector<RecordStep> plan;
-        bool whole;
-    };
-    const MadePlan& passPlan(int entry, int bank, std::vector<MadePlan>* made) const;
+    RecordPlan recordPlan(int entry, int bank) const;
+    // The plan of the entry's records in voices of the bank, kept with the map's layout. Banks
+    // laid out alike (the user banks of one voice kind) share one: an entry with the address list
+    // and record size of an earlier one, whose bank has the same voice layout, takes its plan.
+    std::shared_ptr<const RecordPlan> passPlan(int entry, int bank) const;
     bool sameVoiceLayout(int bank, int other) const;
-    bool importRecord(const uchar* image, const std::vector<RecordStep>& plan, int fileBank, int fileVoice, int bank,
-                      int voice);
+    bool importRecord(const uchar* image, const RecordPlan& plan, int fileBank, int fileVoice, int bank, int voice);
     void writeDirectory(uchar* image) const;
     // Writes every record of the entry, the bytes its plan does not copy as zeros.
-    void exportBank(uchar* image, int entry, std::vector<MadePlan>* made) const;
+    void exportBank(uchar* image, int entry) const;
     // Zeroes the image's bytes outside the voice records (a record's own are exportBank's).
     void zeroOutsideRecords(uchar* image) const;
     using Span = std::pair<qint64, qint64>; // begin, end
@@ -119,6 +108,10 @@ private:
     // The first directory record of the entry whose bank is `bank`; -1 when there is none.
     qint64 directoryOffsetOf(short bank, int* count) const;
 
+    CLibraryFile(CPrmCtrl* map, const QString& fileName, std::shared_ptr<LibraryLayout> layout,
+                 LibraryLayouts* layouts);
+    // The voice library part of a document, over the same kept layouts as this file.
+    std::unique_ptr<CLibraryFile> linkedLibrary() const;
     bool openDocument(const QByteArray& file);
     bool convertDocument(const QByteArray& file);
     bool readTrailer(const QByteArray& file, QByteArray* trailer) const;
@@ -128,7 +121,9 @@ private:
     CPrmCtrl* m_map;
     const CBlkAdrs* m_lists;
     QString m_fileName;
-    CLibraryFileSettings m_settings;
+    LibraryLayouts* m_layouts;
+    std::shared_ptr<LibraryLayout> m_layout;
+    const CLibraryFileSettings& m_settings;
     bool m_fits = false;
     std::unique_ptr<CLibFileZBKF> m_container;
     QByteArray m_image; // an open import file

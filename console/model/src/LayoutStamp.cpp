@@ -1,0 +1,9 @@
+#include "model/LayoutStamp.h"
+
+#include <atomic>
+
+quint64 nextLayoutStamp()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}

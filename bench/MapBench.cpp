@@ -4,7 +4,9 @@
 //     the goal is at most 1/1000 of the wire time for every kind of parameter: a plain one, one
 //     whose value redefines linked parameters, and one the control surface shows;
 // (b) building both maps from the shipped files (their parse cached after the first round),
-//     beside parsing every file of the set alone.
+//     beside parsing every file of the set alone;
+// (c) storing a voice into a user bank of 128 voices under a name another voice has, as a paste
+//     of a copied voice does: the bank's names are checked and a unique one is chosen.
 // The maps use the shipped readers, so (a) includes the control-surface manager's notice.
 
 #include "model/CDataFolder.h"
@@ -12,6 +14,7 @@
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
+#include "model/IVoiceMemory.h"
 
 #include "utilities/ScriptedPrompt.h"
 
@@ -19,6 +22,8 @@
 #include "OwnerMapDouble.h"
 
 #include <QDirIterator>
+
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +121,29 @@ void BM_BuildBothMaps(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildBothMaps)->Unit(benchmark::kMillisecond);
+
+void BM_StoreVoiceWithTakenName(benchmark::State& state)
+{
+    NS_Utilities::ScriptedPrompt prompt;
+    FakeMemAPIServer server;
+    CMapReaderFactory readers;
+    CSynthMemory memory(&server, &readers);
+    IVoiceMemory* voices = memory.voiceMap() ? memory.voiceMap()->voiceMemory() : nullptr;
+    int size = 0;
+    const unsigned char* first = voices ? voices->getVoiceData(0, 0, &size) : nullptr;
+    if (!first) {
+        state.SkipWithError("the shipped voice map did not load");
+        return;
+    }
+    const std::vector<unsigned char> copied(first, first + size);
+    for (auto _ : state)
+        voices->setVoiceData(0, copied.data(), size, 0, 1);
+    if (voices->voiceName(0, 1) == voices->voiceName(0, 0)) {
+        state.SkipWithError("the stored voice kept a name the bank has");
+        return;
+    }
+}
+BENCHMARK(BM_StoreVoiceWithTakenName)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseDefinitionSet(benchmark::State& state)
 {

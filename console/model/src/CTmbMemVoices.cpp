@@ -2,8 +2,6 @@
 
 #include "TmbMemBlocks.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <cstring>
 
@@ -169,23 +167,18 @@ void CTmbMem::setEditBufferVoiceName(short bank, const QString& name)
     setEditBufferData(bank, &edit);
 }
 
-QStringList CTmbMem::upperNames(short bank, int exceptVoice)
+int CTmbMem::nameExists(short bank, const QString& name, int exceptVoice)
 {
-    QStringList names;
     if (!storedBank(bank) || m_banks[bank].nameDuplicate != 0)
-        return names;
+        return 0;
+    const QString wanted = name.toUpper();
     // Every voice of the bank keeps its name at the same place: it is looked up once.
     const qint64 position = namePosition(bank);
     for (int v = 0; v < static_cast<int>(m_voices[bank].size()); ++v) {
-        if (v != exceptVoice)
-            names.append(nameAt(bank, m_voices[bank][v].data(), position).toUpper());
+        if (v != exceptVoice && nameAt(bank, m_voices[bank][v].data(), position).toUpper() == wanted)
+            return 1;
     }
-    return names;
-}
-
-int CTmbMem::nameExists(short bank, const QString& name, int exceptVoice)
-{
-    return upperNames(bank, exceptVoice).contains(name.toUpper()) ? 1 : 0;
+    return 0;
 }
 
 int CTmbMem::makeUniqueName(short bank, QString* name, int maxLen)
@@ -195,12 +188,9 @@ int CTmbMem::makeUniqueName(short bank, QString* name, int maxLen)
     QString work = *name;
     if (work.size() + kNumberWidth > maxLen)
         work.truncate(maxLen - kNumberWidth);
-    // The bank's names are read once for all the numbers tried.
-    const QStringList names = upperNames(bank, -1);
-    const QSet<QString> taken(names.begin(), names.end());
     for (int i = 1; i <= kMaxNumber; ++i) {
         const QString candidate = work + QStringLiteral("%1").arg(i, kNumberWidth);
-        if (!taken.contains(candidate.toUpper())) {
+        if (nameExists(bank, candidate, -1) == 0) {
             *name = candidate;
             return 1;
         }

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -204,9 +203,6 @@ private:
     // Where every voice of the bank keeps its name, or -1; and the name found there.
     qint64 namePosition(short bank);
     QString nameAt(short bank, const uchar* voice, qint64 position) const;
-    // The names of the bank's voices but exceptVoice in capitals; none for a bank whose names
-    // need not be unique.
-    QStringList upperNames(short bank, int exceptVoice);
     void writeName(short bank, uchar* voice, const QString& name);
     bool storedBank(int bank) const;
     void copyVoiceAndEditBuffer(int bank, uchar* voice, bool toVoice, int allImages);

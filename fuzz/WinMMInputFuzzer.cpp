@@ -10,6 +10,7 @@
 //                   the driver over its queued buffers
 //     tag & 3 == 2  the ring drained into the joiner
 //     tag & 3 == 3  the input reset and started again: every queued buffer comes back empty
+//                   (the first kMaxResets of an input; later ones are skipped)
 
 #include "CheckingObserver.h"
 #include "FuzzInput.h"
@@ -63,12 +64,18 @@ OpenInput& input()
 
 const std::vector<BYTE> kLastMessage = {0xF0, 0x7D, 0x10, 0x01, 0x02, 0xF7};
 
+// A reset hands back all 64 queued buffers and the next drain requeues them. A few resets reach
+// every path of that; inputs the fuzzer grows to hundreds of resets (each a new hit count) only
+// repeat it and cost a millisecond each.
+constexpr int kMaxResets = 8;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     OpenInput& s = input();
     fuzzinput::Bytes in(data, size);
+    int resets = 0;
     while (!in.empty()) {
         const uint8_t tag = in.byte();
         switch (tag & 3) {
@@ -89,8 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             s.transport->drain();
             break;
         default:
-            midiInReset(s.handle);
-            midiInStart(s.handle);
+            if (resets++ < kMaxResets) {
+                midiInReset(s.handle);
+                midiInStart(s.handle);
+            }
             break;
         }
     }

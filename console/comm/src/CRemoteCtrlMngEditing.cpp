@@ -24,6 +24,13 @@ enum Kind : std::uint16_t {
     kPartDisplayable = 35,
     kInsertSwitch = 37,
 };
+
+// The kinds whose text SpecialText may give instead of the value's own.
+constexpr bool hasSpecialText(std::uint16_t kind)
+{
+    return kind == kCategory || kind == kMatchValue || kind == kVoiceName || kind == kBankName
+           || kind == kPartDisplayable || kind == kInsertSwitch;
+}
 } // namespace
 
 CRemoteCtrlMng::PRM_ITEM CRemoteCtrlMng::itemOf(const ITEM_STR_INFO& entry, int value) const
@@ -53,32 +60,43 @@ bool CRemoteCtrlMng::GetParamRange(PRM_ITEM& item, int* min, int* max)
 
 bool CRemoteCtrlMng::ReadParamText(PRM_ITEM& item, QString* text, bool fullText, int mode)
 {
-    RemoteParamInfo info;
-    if (!m_pOwner || item.address.isEmpty() || !m_pOwner->paramInfo(item.midiFormat, item.address, &info))
+    if (!m_pOwner || item.address.isEmpty())
         return false;
-    QByteArray bytes;
     if (mode == 2) {
-        if (!m_pOwner->initialBytes(item.midiFormat, item.address, &bytes))
+        RemoteParamInfo info;
+        QByteArray bytes;
+        if (!m_pOwner->paramInfo(item.midiFormat, item.address, &info)
+            || !m_pOwner->initialBytes(item.midiFormat, item.address, &bytes))
             return false;
         m_pOwner->toEditorValue(item.midiFormat, item.address, &bytes);
         item.value = bytesValue(bytes.left(info.size));
         item.valid = true;
         return true;
     }
-    if (!m_pOwner->currentBytes(item.midiFormat, item.address, &bytes))
-        return false;
     QString special;
-    if (!SpecialText(item, text ? text : &special, bytes)) {
-        m_pOwner->applyInitLink(item.midiFormat, item.address, bytes);
-        m_pOwner->toEditorValue(item.midiFormat, item.address, &bytes);
-        item.value = bytesValue(bytes.left(info.size));
-        if (text && !m_pOwner->valueText(item.midiFormat, item.address, bytes, text))
-            *text = QString::number(item.value);
-        item.valid = info.dispStyle != -1;
+    if (!ReadSpecialText(item, text ? text : &special)) {
+        // Whatever a special kind that gave no text left in the item is read anew here.
+        RemoteParamValue shown;
+        if (!m_pOwner->shownValue(item.midiFormat, item.address, text != nullptr, &shown))
+            return false;
+        item.value = bytesValue(shown.editorBytes.left(shown.info.size));
+        if (text)
+            *text = shown.hasText ? shown.text : QString::number(item.value);
+        item.valid = shown.info.dispStyle != -1;
     }
     if (text && !fullText)
         *text = text->left(kShortText);
     return true;
+}
+
+bool CRemoteCtrlMng::ReadSpecialText(PRM_ITEM& item, QString* text)
+{
+    if (!hasSpecialText(item.kind))
+        return false;
+    RemoteParamInfo info;
+    QByteArray bytes;
+    return m_pOwner->paramInfo(item.midiFormat, item.address, &info)
+           && m_pOwner->currentBytes(item.midiFormat, item.address, &bytes) && SpecialText(item, text, bytes);
 }
 
 bool CRemoteCtrlMng::WriteSurfaceParam(PRM_ITEM& item, QString* text, bool fullText, int mode)

@@ -87,3 +87,80 @@ TEST_F(MultiMapSurfaceTest, AValueWrittenElsewhereMovesTheFaderAndShowsItsValue)
     ASSERT_EQ(device.messages.size(), 1u);
     EXPECT_TRUE(surface->errors().isEmpty()) << surface->errors().join("; ").toStdString();
 }
+
+namespace {
+
+// Every parameter the surface definition shows or moves, as (message set, address).
+std::vector<std::pair<int, QByteArray>> shownParameters(const RemoteCtrlDefinition& def)
+{
+    std::vector<std::pair<int, QByteArray>> out;
+    const auto add = [&out](int midi, const QByteArray& address) {
+        if (!address.isEmpty())
+            out.emplace_back(midi, address);
+    };
+    for (const remotectrl::WINDOW_INFO& window : def.windowList) {
+        if (window.pParamForm)
+            for (const remotectrl::PARAM_STR_INFO& entry : window.pParamForm->params)
+                add(entry.midiFormat, entry.address);
+        if (window.pDispModeForm)
+            for (const remotectrl::DISP_MODE_STR_LIST* list : {&window.pDispModeForm->valueMode, &window.pDispModeForm->nameMode})
+                for (const remotectrl::VARIA_STR_INFO& entry : list->variables)
+                    add(entry.midiFormat, entry.address);
+    }
+    for (const remotectrl::FADER_ADDR_INFO& fader : def.faderAddrList) {
+        add(def.faderMidiFormat, fader.addrBank0);
+        add(def.faderMidiFormat, fader.addrBank1);
+    }
+    add(def.masterMidiFormat, def.masterFaderAddr);
+    return out;
+}
+
+} // namespace
+
+// The map answers a shown value with one look-up of the address; that answer is what the owner's
+// calls give one after the other, also when the parameters' bytes changed under the records
+// (as a load writes the images) so that their links rewrite records before the value is read.
+TEST_F(MultiMapSurfaceTest, AShownValueIsWhatTheOwnersCallsAnswerInTurn)
+{
+    CPrmCtrl twin(&server, &readers);
+    ASSERT_EQ(twin.create(CPrmCtrl::MultiMap, CDataFolder::moduleFolder()), 1);
+    auto* byCalls = dynamic_cast<IRemoteCtrlOwner*>(twin.remote());
+    auto* byLookUp = dynamic_cast<IRemoteCtrlOwner*>(map->remote());
+    ASSERT_NE(byCalls, nullptr);
+    ASSERT_NE(byLookUp, nullptr);
+    const auto shown = shownParameters(manager->definition());
+    ASSERT_GT(shown.size(), 50u);
+    int linked = 0;
+    for (const auto& [midi, address] : shown) {
+        PRM_INFO info;
+        if (map->getParamInfo(midi, reinterpret_cast<const uchar*>(address.constData()), &info) && info.initLink != -1)
+            ++linked;
+    }
+    ASSERT_GT(linked, 0);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            for (CPrmCtrl* m : {map.get(), &twin})
+                for (const auto& [midi, address] : shown) {
+                    unsigned char* ptr = nullptr;
+                    unsigned char size = 0;
+                    if (m->getParamDataPtr(midi, reinterpret_cast<const uchar*>(address.constData()), &ptr, &size))
+                        ptr[size - 1] = uchar((ptr[size - 1] + 1) & 0x7F);
+                }
+        for (const auto& [midi, address] : shown) {
+            SCOPED_TRACE(address.toHex().toStdString() + " pass " + std::to_string(pass));
+            for (bool withText : {true, false}) {
+                RemoteParamValue a;
+                RemoteParamValue b;
+                const bool readA = byCalls->IRemoteCtrlOwner::shownValue(midi, address, withText, &a);
+                ASSERT_EQ(byLookUp->shownValue(midi, address, withText, &b), readA);
+                EXPECT_EQ(b.info.size, a.info.size);
+                EXPECT_EQ(b.info.dispStyle, a.info.dispStyle);
+                EXPECT_EQ(b.info.name, a.info.name);
+                EXPECT_EQ(b.editorBytes.toHex(), a.editorBytes.toHex());
+                EXPECT_EQ(b.hasText, a.hasText);
+                EXPECT_EQ(b.text, a.text);
+            }
+        }
+    }
+}

@@ -216,6 +216,12 @@ int CEditorBlk::getParamInfo(int midi, const uchar* address, PRM_INFO* out) cons
     PRM_LOCATION at;
     if (!locateParam(midi, address, &at))
         return 0;
+    paramInfoAt(at, out);
+    return 1;
+}
+
+void CEditorBlk::paramInfoAt(const PRM_LOCATION& at, PRM_INFO* out)
+{
     const BLKPRM& prm = *at.prm;
     const size_t e = size_t(at.element);
     out->size = prm.byteSize;
@@ -225,7 +231,6 @@ int CEditorBlk::getParamInfo(int midi, const uchar* address, PRM_INFO* out) cons
     out->name = prm.names.getAt(at.element);
     out->min = prm.min.data() + e * prm.byteSize;
     out->max = prm.max.data() + e * prm.byteSize;
-    return 1;
 }
 
 int CEditorBlk::getParamAddressAt(int midi, const uchar* address, int k, QByteArray* out) const

@@ -384,7 +384,12 @@ int CPrmCtrl::getValueText(int midi, const unsigned char* address, const unsigne
                            QString* out)
 {
     PRM_INFO info;
-    if (!m_blocks->getParamInfo(midi, address, &info) || !out)
+    return m_blocks->getParamInfo(midi, address, &info) ? getValueText(info, value, out) : 0;
+}
+
+int CPrmCtrl::getValueText(const PRM_INFO& info, const unsigned char* value, QString* out)
+{
+    if (!out)
         return 0;
     QString text;
     if (!m_dispStyle->getText(info.dispStyle, value, info.size, &text, m_boards.get())
@@ -415,7 +420,12 @@ int CPrmCtrl::convert(Conversion conversion, int midi, const unsigned char* addr
                       unsigned char* bytes)
 {
     PRM_INFO info;
-    if (!bytes || !m_blocks->getParamInfo(midi, address, &info))
+    return bytes && m_blocks->getParamInfo(midi, address, &info) ? convert(conversion, info, bytes) : 0;
+}
+
+int CPrmCtrl::convert(Conversion conversion, const PRM_INFO& info, unsigned char* bytes)
+{
+    if (!bytes)
         return 0;
     switch (conversion) {
     case Conversion::ToEditor: return m_asgnStyle->toEditor(info.asgnStyle, bytes, bytes, info.size);
@@ -429,6 +439,11 @@ int CPrmCtrl::convert(Conversion conversion, int midi, const unsigned char* addr
 int CPrmCtrl::toEditorValue(int midi, const unsigned char* address, unsigned char* bytes)
 {
     return convert(Conversion::ToEditor, midi, address, bytes);
+}
+
+int CPrmCtrl::toEditorValue(const PRM_INFO& info, unsigned char* bytes)
+{
+    return convert(Conversion::ToEditor, info, bytes);
 }
 
 int CPrmCtrl::toDeviceValue(int midi, const unsigned char* address, unsigned char* bytes)

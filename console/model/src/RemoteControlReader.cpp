@@ -157,6 +157,28 @@ void RemoteControlReader::applyInitLink(int midi, const QByteArray& address, con
         m_map->blocks()->reapplyInitLink(midi, raw(address), raw(deviceBytes), at.prm->byteSize, at.prm->initLink);
 }
 
+bool RemoteControlReader::shownValue(int midi, const QByteArray& address, bool withText, RemoteParamValue* out)
+{
+    // One look-up serves every step: the links rewrite other elements' records and this one's in
+    // place, so the record is read again after them.
+    PRM_LOCATION at;
+    if (!out || !holdsAddress(midi, address) || !m_map->blocks()->locateParam(midi, raw(address), &at)
+        || at.prm->byteSize == 0)
+        return false;
+    PRM_INFO prm;
+    CEditorBlk::paramInfoAt(at, &prm);
+    out->info.size = prm.size;
+    out->info.dispStyle = prm.dispStyle;
+    out->info.name = prm.name;
+    QByteArray bytes(reinterpret_cast<const char*>(at.blk->currentImage + at.position), prm.size);
+    m_map->blocks()->reapplyInitLink(midi, raw(address), raw(bytes), prm.size, at.prm->initLink);
+    CEditorBlk::paramInfoAt(at, &prm);
+    m_map->toEditorValue(prm, reinterpret_cast<uchar*>(bytes.data()));
+    out->hasText = withText && m_map->getValueText(prm, raw(bytes), &out->text);
+    out->editorBytes = std::move(bytes);
+    return true;
+}
+
 int RemoteControlReader::writeParam(int midi, const QByteArray& address, const QByteArray& deviceBytes)
 {
     const int size = sizeOf(midi, address);

@@ -47,6 +47,7 @@ public:
     bool valueText(int midi, const QByteArray& address, const QByteArray& editorBytes, QString* text) const override;
     QString styleText(int table, int value) const override;
     void applyInitLink(int midi, const QByteArray& address, const QByteArray& deviceBytes) override;
+    bool shownValue(int midi, const QByteArray& address, bool withText, RemoteParamValue* out) override;
     int writeParam(int midi, const QByteArray& address, const QByteArray& deviceBytes) override;
     void applyCopyParam(int midi, const QByteArray& address, const QByteArray& deviceBytes) override;
     void addChange(const QByteArray& address) override;

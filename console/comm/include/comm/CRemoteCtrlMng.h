@@ -236,6 +236,8 @@ private:
     bool WriteSurfaceParam(PRM_ITEM& item, QString* text, bool fullText, int mode);
     bool GetParamRange(PRM_ITEM& item, int* min, int* max);
     bool SpecialText(PRM_ITEM& item, QString* text, const QByteArray& bytes);
+    // SpecialText on the parameter's current bytes; false when the kind has none or it gave none.
+    bool ReadSpecialText(PRM_ITEM& item, QString* text);
     bool SpecialStep(PRM_ITEM& item, QString* text, int mode);
     int WriteRelativeParam(PRM_ITEM& item, int offset, const QByteArray& data, bool copyRules);
     bool ChangeEntry(PRM_ITEM& item, int cell, int cells, int dispStyle, int bitMask);

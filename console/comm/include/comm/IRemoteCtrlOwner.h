@@ -8,12 +8,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+
 class TMIDIProxyInOut;
 
 struct RemoteParamInfo {
     int size = 0;          // bytes of the parameter
     int dispStyle = -1;    // -1: the parameter has no display style and shows the filler
     QString name;
+};
+
+// A parameter as the surface shows it: its record, its editor value and the value's text.
+struct RemoteParamValue {
+    RemoteParamInfo info;
+    QByteArray editorBytes;
+    QString text;
+    bool hasText = false;  // false when the style gives no text (or none was asked for)
 };
 
 class IRemoteCtrlOwner {
@@ -46,6 +56,20 @@ public:
     virtual QString styleText(int table, int value) const = 0;
     // Rewrites the data linked to the parameter's current device bytes.
     virtual void applyInitLink(int midi, const QByteArray& address, const QByteArray& deviceBytes) = 0;
+    // The parameter's record and current bytes, the data linked to those bytes rewritten, then
+    // the bytes as editor value and (withText) its text: what these calls answer in this order.
+    // A map may answer it with one look-up of the address.
+    virtual bool shownValue(int midi, const QByteArray& address, bool withText, RemoteParamValue* out)
+    {
+        QByteArray bytes;
+        if (!out || !paramInfo(midi, address, &out->info) || !currentBytes(midi, address, &bytes))
+            return false;
+        applyInitLink(midi, address, bytes);
+        toEditorValue(midi, address, &bytes);
+        out->hasText = withText && valueText(midi, address, bytes, &out->text);
+        out->editorBytes = std::move(bytes);
+        return true;
+    }
 
     // A write from the surface: stored, linked data applied, sent to the device, the surface not
     // told. 1 when something was written, 0 otherwise.

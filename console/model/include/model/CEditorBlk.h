@@ -129,6 +129,8 @@ public:
     int getParamDataPtr(int midi, const uchar* address, uchar** ptr, uchar* size) const;
     int getDefaultParamDataPtr(int midi, const uchar* address, uchar** ptr, uchar* size) const;
     int getParamInfo(int midi, const uchar* address, PRM_INFO* out) const;
+    // The record of a located element as it stands now (links redefine it in place).
+    static void paramInfoAt(const PRM_LOCATION& at, PRM_INFO* out);
     // The element-0 address of the parameter k places after the one the address names.
     int getParamAddressAt(int midi, const uchar* address, int k, QByteArray* out) const;
     // Enumeration of a block's entries for the memory API (three-byte addresses).

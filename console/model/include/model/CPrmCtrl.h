@@ -200,6 +200,9 @@ public:
     int toDeviceValue(int midi, const unsigned char* address, unsigned char* bytes);
     int getMinValue(int midi, const unsigned char* address, unsigned char* bytes);
     int getMaxValue(int midi, const unsigned char* address, unsigned char* bytes);
+    // The same for a parameter whose record was read already (getParamInfo).
+    int getValueText(const PRM_INFO& info, const unsigned char* value, QString* out);
+    int toEditorValue(const PRM_INFO& info, unsigned char* bytes);
     int getDispStyleTableCount() const { return m_dispStyle ? m_dispStyle->tableCount() : 0; }
     int getAsgnStyleTableCount() const { return m_asgnStyle ? m_asgnStyle->styleCount() : 0; }
 
@@ -207,6 +210,7 @@ private:
     enum class Conversion { ToEditor, ToDevice, Min, Max };
     int convert(Conversion conversion, int midi, const unsigned char* address,
                 unsigned char* bytes);
+    int convert(Conversion conversion, const PRM_INFO& info, unsigned char* bytes);
     void destroyReaders();
     void makeReaders();
     void sendPartLevel(int part, bool silence);

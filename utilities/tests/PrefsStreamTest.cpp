@@ -8,19 +8,19 @@
 
 namespace {
 
-QByteArray saved(const QMap<int, QVariant>& map)
+QByteArray saved(const QMap<int, QVariant>& map, int version = QDataStream::Qt_3_3)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_3_3);
+    out.setVersion(version);
     out << map;
     return bytes;
 }
 
-bool read(const QByteArray& bytes, QMap<int, QVariant>* out)
+bool read(const QByteArray& bytes, QMap<int, QVariant>* out, int version = QDataStream::Qt_3_3)
 {
     QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_3_3);
+    in.setVersion(version);
     return NS_Utilities::readPrefsMap(in, out);
 }
 
@@ -31,6 +31,20 @@ TEST(PrefsStream, ReadsWhatQtWritesOfNumbersSwitchesAndTexts)
     QMap<int, QVariant> got;
     ASSERT_TRUE(read(saved(prefs), &got));
     EXPECT_EQ(got, prefs);
+}
+
+// The kinds' type numbers differ between stream versions (Qt maps them to older numbers), and
+// each version's are found once: a stream of another version is judged by its own.
+TEST(PrefsStream, JudgesEachStreamVersionByItsOwnTypeNumbers)
+{
+    const QMap<int, QVariant> prefs{{1, 3}, {2, QStringLiteral("text")}, {3, QByteArray("\x01", 1)}, {4, 0.5}};
+    for (int version : {int(QDataStream::Qt_3_3), int(QDataStream::Qt_6_0), int(QDataStream::Qt_3_3)}) {
+        SCOPED_TRACE(version);
+        QMap<int, QVariant> got;
+        EXPECT_TRUE(read(saved(prefs, version), &got, version));
+        EXPECT_EQ(got, prefs);
+        EXPECT_FALSE(read(saved({{1, QVariantList{1}}}, version), &got, version));
+    }
 }
 
 TEST(PrefsStream, RefusesListsDamagedCountsAndEarlyEndsAndKeepsWhatItHad)

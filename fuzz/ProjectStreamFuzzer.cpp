@@ -1,6 +1,8 @@
 // Project streams of any bytes loaded by the memory-API server (the host's load of a project):
 // each load answers, and one that is refused leaves the preferences, the voice library, the
-// multi and the mute/solo states as they were.
+// multi and the mute/solo states as they were. The server runs on the shipped definitions with
+// a few voices per bank: the images, the checks of a load and the comparison after a refused one
+// are kilobytes, and every kind of bank, block and surface entry is still there.
 //
 // Input: byte 0 the stream the rest is written into (none: the rest is the whole stream; or a
 // saved stream of the current layout, an older-layout stream without and one with its memory
@@ -10,9 +12,9 @@
 #include "FuzzInput.h"
 #include "HostDoubles.h"
 #include "MemorySnapshot.h"
+#include "SmallDataSet.h"
 
 #include "CalyxIMemAPI.h"
-#include "CalyxMemAPIFactory.h"
 
 #include "com/Stream.h"
 #include "interfaces/IPrefsQuery.h"
@@ -73,6 +75,9 @@ QByteArray olderStream(const QByteArray& current, bool image)
     return bytes;
 }
 
+// Voices in each bank of the small data set the server runs on.
+constexpr int kVoices = 2;
+
 struct Fixture {
     NS_Utilities::ScriptedPrompt prompt;
     PrefsDouble prefs;
@@ -81,22 +86,28 @@ struct Fixture {
 
     Fixture()
     {
-        IUnknown* factory = MemAPI_Factory();
-        void* out = nullptr;
-        factory->QueryInterface(IID_IMemAPI, &out);
-        server = static_cast<CalyxIMemAPI*>(static_cast<IMemAPI*>(out));
-        if (!server || !server->memory())
-            fuzzinput::fail("the server has no memory");
+        server = new CalyxIMemAPI(nullptr, fuzzinput::smallDataSet(kVoices));
+        CSynthMemory* memory = server->memory();
+        if (!memory || !memory->voiceMap() || !memory->multiMap()
+            || memory->voiceMap()->voiceMemory()->bankVoiceCount(0) != kVoices)
+            fuzzinput::fail("the server does not run on the small data set");
+        if (!prompt.shown().isEmpty())
+            fuzzinput::fail(qPrintable("the small data set loads with a message: " + prompt.shown().first().message.text));
+        // Ports chosen, as a host's project has them: a load reads the user's settings only for
+        // preferences a stream leaves empty.
         for (int id : {kPrefInGuid, kPrefOutGuid, kPrefInRGuid, kPrefOutRGuid})
-            prefs.values[id] = QUuid().toString();
+            prefs.values[id] = QUuid::createUuidV5(QUuid(), QString::number(id)).toString();
         prefs.values[kPrefConsoleID] = 1;
         prefs.values[kPrefDumpTransmitInterval] = 5;
         prefs.layout = QStringLiteral("layout");
         server->MAPI_setMIDIPort(nullptr, &prefs, 0, nullptr);
-        server->memory()->setVoiceName(0, 7, "Fuzz");
+        memory->setVoiceName(0, kVoices - 1, "Fuzz");
         const QByteArray current = save();
         bases = {QByteArray(), current, olderStream(current, false), olderStream(current, true)};
-        memory = std::make_unique<MemorySnapshot>(server->memory());
+        for (const QByteArray& base : bases)
+            if (!base.isEmpty() && load(base) != S_OK)
+                fuzzinput::fail("a saved project stream does not load");
+        snapshot = std::make_unique<MemorySnapshot>(memory);
         retake();
     }
 
@@ -110,19 +121,27 @@ struct Fixture {
         return bytes;
     }
 
+    HRESULT load(const QByteArray& bytes)
+    {
+        IStream* stream = createMemoryStream(bytes.constData(), size_t(bytes.size()));
+        const HRESULT result = server->MAPI_loadFromStream(stream);
+        stream->Release();
+        return result;
+    }
+
     // The preferences, the layout and the memory as the last accepted stream left them.
-    bool unchanged() { return prefs.values == values && prefs.layout == layout && memory->unchanged(); }
+    bool unchanged() { return prefs.values == values && prefs.layout == layout && snapshot->unchanged(); }
 
     void retake()
     {
         values = prefs.values;
         layout = prefs.layout;
-        memory->retake();
+        snapshot->retake();
     }
 
     QMap<int, QVariant> values;
     QString layout;
-    std::unique_ptr<MemorySnapshot> memory;
+    std::unique_ptr<MemorySnapshot> snapshot;
 };
 
 Fixture& fixture()
@@ -151,10 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fixture& f = fixture();
     fuzzinput::Bytes in(data, size);
-    const QByteArray bytes = streamOf(in, f.bases);
-    IStream* stream = createMemoryStream(bytes.constData(), size_t(bytes.size()));
-    const HRESULT result = f.server->MAPI_loadFromStream(stream);
-    stream->Release();
+    const HRESULT result = f.load(streamOf(in, f.bases));
     if (result == S_OK)
         f.retake();
     else if (!f.unchanged())

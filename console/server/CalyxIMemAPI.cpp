@@ -19,12 +19,14 @@
 
 #include <mutex>
 
-CalyxIMemAPI::CalyxIMemAPI(IUnknown* outer) : m_outer(outer)
+CalyxIMemAPI::CalyxIMemAPI(IUnknown* outer) : CalyxIMemAPI(outer, CDataFolder::moduleFolder()) {}
+
+CalyxIMemAPI::CalyxIMemAPI(IUnknown* outer, const QString& dataFolder) : m_outer(outer)
 {
     NamedAddressDictionary::acquire();
     loadTranslator();
     initialize();
-    m_memory = new CSynthMemory(this, &m_readers);
+    m_memory = new CSynthMemory(this, &m_readers, dataFolder);
     m_recallMemory = std::make_unique<SynthRecallMemory>(m_memory);
     m_facade = new CalyxIMemAPIQObject(this);
     // The facade gets posted events and runs timers: it lives on the GUI thread, wherever the host

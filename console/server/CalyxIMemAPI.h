@@ -12,6 +12,8 @@
 #include "model/CMapReaderFactory.h"
 #include "model/IMemAPIServer.h"
 
+#include <QString>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -24,8 +26,10 @@ class SynthRecallMemory;
 
 class CalyxIMemAPI : public StdIMemAPI, public IMemAPIServer, public IRecallServer {
 public:
-    // `outer` aggregates the server (null: none). The count starts at 1.
+    // `outer` aggregates the server (null: none). The count starts at 1. The maps are read from
+    // the definition files below the core library's folder, or below `dataFolder`.
     explicit CalyxIMemAPI(IUnknown* outer);
+    CalyxIMemAPI(IUnknown* outer, const QString& dataFolder);
 
     // IUnknown, forwarded to the outer object when there is one; the last Release tears down.
     HRESULT QueryInterface(REFIID iid, void** out) override;

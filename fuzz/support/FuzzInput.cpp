@@ -95,6 +95,13 @@ QString freshFolder()
     return previous;
 }
 
+QString ownFolder(const QString& name)
+{
+    const QString folder = processFolder().path() + QLatin1Char('/') + name;
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString dataFolder()
 {
     return CDataFolder::moduleFolder();

@@ -30,6 +30,10 @@ QString overwriteFile(const uint8_t* data, size_t size);
 // it holds, and the parses of its files) is removed: nothing may still read from it.
 QString freshFolder();
 
+// A folder of that name below this process's own folder, made when missing and kept while the
+// process runs: for what a target sets up once.
+QString ownFolder(const QString& name);
+
 // The core library's folder, where the shipped definition files are copied.
 QString dataFolder();
 

@@ -6,6 +6,7 @@
 #include "com/Stream.h"
 #include "model/CSynthMemory.h"
 #include "testsupport/TestFolders.h"
+#include "utilities/ScriptedPrompt.h"
 #include "utilities/TDocuSaveLoad.h"
 
 #include <chrono>
@@ -100,6 +101,16 @@ TEST(CalyxIMemAPI, BuildsItsPartsAndStartsWithoutATranslationFile)
     auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(server->MAPI_qself());
     ASSERT_NE(document, nullptr);
     EXPECT_FALSE(document->DSL_documentDirty());
+}
+
+TEST(CalyxIMemAPI, ReadsItsMapsBelowTheDataFolderItIsGiven)
+{
+    NS_Utilities::ScriptedPrompt prompt;
+    const QString folder = testsupport::freshFolder(QStringLiteral("server-without-data"));
+    auto* server = new CalyxIMemAPI(nullptr, folder);
+    ASSERT_FALSE(prompt.shown().isEmpty());
+    EXPECT_TRUE(prompt.shown().first().message.text.contains(folder + QStringLiteral("/TZEDITOR")));
+    EXPECT_EQ(server->Release(), 0u);
 }
 
 TEST(CalyxIMemAPI, ItsMemoryKeepsDocumentsInLibraryFiles)

@@ -11,6 +11,7 @@
 
 #include "FuzzInput.h"
 #include "MemorySnapshot.h"
+#include "SmallDataSet.h"
 
 #include "ContainerFixture.h"
 #include "FileServer.h"
@@ -23,96 +24,14 @@
 
 #include <QDataStream>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// The shipped voice map keeps its blocks and voice layouts, but each bank holds at most kVoices
-// voices and its library file lays out only those (a few kilobytes instead of half a megabyte), so
-// that an open, its checks and the memory's comparison cost what a few voices cost.
-constexpr int kVoices = 2;
-constexpr int kVoiceDataOffset = 512;
-
-// The numbered rows of a section of the definition, each split at its commas.
-std::vector<QList<QByteArray>> sectionRows(const QList<QByteArray>& lines, const QByteArray& section)
-{
-    std::vector<QList<QByteArray>> rows;
-    bool inside = false;
-    for (const QByteArray& line : lines) {
-        if (line.startsWith('['))
-            inside = line.trimmed() == "[" + section + "]";
-        else if (inside && !line.isEmpty() && std::isdigit(uchar(line[0])))
-            rows.push_back(line.mid(line.indexOf('=') + 1).split(','));
-    }
-    return rows;
-}
-
-// The shipped voice definition with banks of at most kVoices voices, its directory and voice data
-// laid out for them, and `container` (a chunk-container definition, or nothing) after its file size.
-QByteArray smallVoiceDefinition(const QByteArray& text, const QByteArray& container)
-{
-    const QList<QByteArray> lines = text.split('\n');
-    const auto directory = sectionRows(lines, "libraryfile_Directory");
-    const auto voiceData = sectionRows(lines, "library_Voice_Data");
-    std::vector<int> offsets;
-    int size = 0;
-    for (const QList<QByteArray>& row : voiceData) {
-        offsets.push_back(size);
-        size += std::min(kVoices, row.value(1).toInt()) * row.value(3).toInt();
-    }
-    int directorySize = 0;
-    QByteArray out;
-    QByteArray section;
-    int row = 0;
-    static const QRegularExpression voiceNum(QStringLiteral("^voice_num=(\\d+)$"));
-    for (const QByteArray& line : lines) {
-        const QByteArray key = line.left(line.indexOf('='));
-        const QByteArray value = line.mid(line.indexOf('=') + 1);
-        if (line.startsWith('[')) {
-            section = line.trimmed();
-            row = 0;
-        } else if (const auto match = voiceNum.match(QString::fromLatin1(line)); match.hasMatch()) {
-            out += "voice_num=" + QByteArray::number(std::min(kVoices, match.captured(1).toInt())) + '\n';
-            continue;
-        } else if (section == "[libraryfile_Com]" && key == "fileSize") {
-            out += "fileSize=" + QByteArray::number(kVoiceDataOffset + size) + '\n' + container;
-            continue;
-        } else if (section == "[libraryfile_Directory]") {
-            if (key == "directorySize")
-                directorySize = value.toInt();
-            if (key == "mem_size") {
-                out += "mem_size=" + QByteArray::number(qsizetype(directory.size()) * kVoices * directorySize) + '\n';
-                continue;
-            }
-            if (!line.isEmpty() && std::isdigit(uchar(line[0]))) {
-                const QList<QByteArray>& cells = directory[size_t(row)];
-                out += key + '=' + cells.value(0) + ',' + QByteArray::number(std::min(kVoices, cells.value(1).toInt())) + ','
-                       + QByteArray::number(row * kVoices * directorySize) + '\n';
-                ++row;
-                continue;
-            }
-        } else if (section == "[library_Voice_Data]") {
-            if (key == "mem_offset" || key == "mem_size") {
-                out += key + '=' + QByteArray::number(key == "mem_offset" ? kVoiceDataOffset : size) + '\n';
-                continue;
-            }
-            if (!line.isEmpty() && std::isdigit(uchar(line[0]))) {
-                const QList<QByteArray>& cells = voiceData[size_t(row)];
-                out += key + '=' + cells.value(0) + ',' + QByteArray::number(std::min(kVoices, cells.value(1).toInt())) + ','
-                       + QByteArray::number(offsets[size_t(row)]) + ',' + cells.value(3) + ',' + cells.value(4) + '\n';
-                ++row;
-                continue;
-            }
-        }
-        out += line + '\n';
-    }
-    return out;
-}
+constexpr int kVoices = fuzzinput::kSmallBankVoices;
 
 // The container of the files tests cut to kVoices voices a bank: the normal banks' names and data
 // from slots 0, 2 and 4, the drum bank's and the board banks' likewise.
@@ -132,16 +51,13 @@ QByteArray smallContainerDefinition()
     return text + '\n';
 }
 
-// A copy of the shipped data set with the small voice definition (and the small container's
-// template beside it).
+// The shipped data set with banks of kVoices voices (and the small container's template beside
+// its voice definition).
 QString smallDataSet(const QString& name, bool container)
 {
-    const QString folder = fuzzinput::freshFolder() + "/../" + name;
-    copyDataSet(folder);
-    const QString definition = voiceDefinition(folder);
-    writeFile(definition, smallVoiceDefinition(readFile(definition), container ? smallContainerDefinition() : QByteArray()));
+    const QString folder = fuzzinput::smallDataSet(name, container ? smallContainerDefinition() : QByteArray());
     if (container) {
-        const QString at = QFileInfo(definition).absolutePath();
+        const QString at = QFileInfo(voiceDefinition(folder)).absolutePath();
         writeFile(at + "/zntest.bin", containerfixture::makeTemplate(kSmallChunks).bytes);
         writeFile(at + "/zntest.xyz", "companion");
     }

@@ -75,9 +75,6 @@ QByteArray olderStream(const QByteArray& current, bool image)
     return bytes;
 }
 
-// Voices in each bank of the small data set the server runs on.
-constexpr int kVoices = 2;
-
 struct Fixture {
     NS_Utilities::ScriptedPrompt prompt;
     PrefsDouble prefs;
@@ -86,10 +83,10 @@ struct Fixture {
 
     Fixture()
     {
-        server = new CalyxIMemAPI(nullptr, fuzzinput::smallDataSet(kVoices));
+        server = new CalyxIMemAPI(nullptr, fuzzinput::smallDataSet(QStringLiteral("small-data")));
         CSynthMemory* memory = server->memory();
         if (!memory || !memory->voiceMap() || !memory->multiMap()
-            || memory->voiceMap()->voiceMemory()->bankVoiceCount(0) != kVoices)
+            || memory->voiceMap()->voiceMemory()->bankVoiceCount(0) != fuzzinput::kSmallBankVoices)
             fuzzinput::fail("the server does not run on the small data set");
         if (!prompt.shown().isEmpty())
             fuzzinput::fail(qPrintable("the small data set loads with a message: " + prompt.shown().first().message.text));
@@ -101,7 +98,7 @@ struct Fixture {
         prefs.values[kPrefDumpTransmitInterval] = 5;
         prefs.layout = QStringLiteral("layout");
         server->MAPI_setMIDIPort(nullptr, &prefs, 0, nullptr);
-        memory->setVoiceName(0, kVoices - 1, "Fuzz");
+        memory->setVoiceName(0, fuzzinput::kSmallBankVoices - 1, "Fuzz");
         const QByteArray current = save();
         bases = {QByteArray(), current, olderStream(current, false), olderStream(current, true)};
         for (const QByteArray& base : bases)

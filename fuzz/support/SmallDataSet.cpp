@@ -45,9 +45,10 @@ QByteArray joined(const Row& row)
     return row.key + '=' + row.fields.join(',');
 }
 
-} // namespace
-
-QByteArray withFewerVoices(const QByteArray& voiceMap, int voices)
+// The voice map's text with at most `voices` voices in every bank, and the voice library's
+// directory, voice data and file size laid out for those voices; the text unchanged when it has
+// no flat voice library to lay out.
+QByteArray withFewerVoices(const QByteArray& voiceMap, int voices, const QByteArray& afterFileSize)
 {
     QList<QByteArray> lines = voiceMap.split('\n');
     // Where the directory, the voice data and the file size are, and the directory's record size.
@@ -117,27 +118,25 @@ QByteArray withFewerVoices(const QByteArray& voiceMap, int voices)
     lines[directorySizeLine] = "mem_size=" + QByteArray::number(directoryBytes);
     lines[dataOffsetLine] = "mem_offset=" + QByteArray::number(dataOffset);
     lines[dataSizeLine] = "mem_size=" + QByteArray::number(dataBytes);
-    lines[fileSizeLine] = "fileSize=" + QByteArray::number(dataOffset + dataBytes);
+    lines[fileSizeLine] = "fileSize=" + QByteArray::number(dataOffset + dataBytes) + '\n' + afterFileSize;
     return lines.join('\n');
 }
 
-QString smallDataSet(int voices)
+} // namespace
+
+QString smallDataSet(const QString& name, const QByteArray& afterFileSize)
 {
-    static QString made;
-    if (!made.isEmpty())
-        return made;
-    const QString folder = ownFolder(QStringLiteral("small-data"));
+    const QString folder = ownFolder(name);
     copyDataSet(folder);
     const QString path = CDataFolder::resolve(voiceDefinition(folder));
     const QByteArray text = readFile(path);
-    const QByteArray small = withFewerVoices(text, voices);
+    const QByteArray small = withFewerVoices(text, kSmallBankVoices, afterFileSize);
     if (small == text)
         fail("the shipped voice map has no voice library to cut");
     ::writeFile(path, small);
     if (readFile(path) != small)
         fail("the small voice map cannot be written");
-    made = folder;
-    return made;
+    return folder;
 }
 
 } // namespace fuzzinput

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzinput::Bytes in(data, size);
     std::vector<uchar>& target = f.targets[in.byte() % f.targets.size()];
     const size_t chosen = in.byte() % f.sources.size();
-    const size_t offset = (size_t(in.byte()) << 16) | (size_t(in.byte()) << 8) | in.byte();
+    const size_t offset = in.offset();
     const QByteArray rest = in.rest();
 
     // The source is written over in place and mended after the run: copying half a megabyte per

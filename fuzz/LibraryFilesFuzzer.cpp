@@ -25,7 +25,6 @@
 #include <QDataStream>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -144,19 +143,6 @@ Fixture& fixture()
     return f;
 }
 
-QByteArray fileOf(fuzzinput::Bytes& in, const std::vector<QByteArray>& bases)
-{
-    const QByteArray& base = bases[in.byte() % bases.size()];
-    const size_t offset = (size_t(in.byte()) << 16) | (size_t(in.byte()) << 8) | in.byte();
-    const QByteArray rest = in.rest();
-    if (base.isEmpty())
-        return rest;
-    QByteArray file = base;
-    const qsizetype at = qsizetype(offset % size_t(base.size()));
-    file.replace(at, std::min(rest.size(), file.size() - at), rest.left(file.size() - at));
-    return file;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -164,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fixture& f = fixture();
     fuzzinput::Bytes in(data, size);
     const int operation = in.byte() % 5;
-    const QByteArray bytes = fileOf(in, f.bases);
+    const QByteArray bytes = fuzzinput::overwrittenBase(in, f.bases);
     Editor& e = operation == 3 ? f.container : f.flat;
     bool changed = false; // the open succeeded, or found a voice library alone and loaded it
     if (operation == 4) {

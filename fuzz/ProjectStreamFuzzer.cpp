@@ -27,7 +27,6 @@
 #include <QUuid>
 #include <QVariant>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -148,26 +147,13 @@ Fixture& fixture()
     return f;
 }
 
-QByteArray streamOf(fuzzinput::Bytes& in, const std::vector<QByteArray>& bases)
-{
-    const QByteArray& base = bases[in.byte() % bases.size()];
-    const size_t offset = (size_t(in.byte()) << 16) | (size_t(in.byte()) << 8) | in.byte();
-    const QByteArray rest = in.rest();
-    if (base.isEmpty())
-        return rest;
-    QByteArray bytes = base;
-    const qsizetype at = qsizetype(offset % size_t(base.size()));
-    bytes.replace(at, std::min(rest.size(), bytes.size() - at), rest.left(bytes.size() - at));
-    return bytes;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fixture& f = fixture();
     fuzzinput::Bytes in(data, size);
-    const HRESULT result = f.load(streamOf(in, f.bases));
+    const HRESULT result = f.load(fuzzinput::overwrittenBase(in, f.bases));
     if (result == S_OK)
         f.retake();
     else if (!f.unchanged())

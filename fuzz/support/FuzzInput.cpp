@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -137,6 +138,19 @@ void fail(const char* what)
 {
     std::fprintf(stderr, "fuzz target: %s\n", what);
     std::abort();
+}
+
+QByteArray overwrittenBase(Bytes& in, const std::vector<QByteArray>& bases)
+{
+    const QByteArray& base = bases[in.byte() % bases.size()];
+    const size_t offset = in.offset();
+    const QByteArray rest = in.rest();
+    if (base.isEmpty())
+        return rest;
+    QByteArray bytes = base;
+    const qsizetype at = qsizetype(offset % size_t(base.size()));
+    bytes.replace(at, std::min(rest.size(), bytes.size() - at), rest.left(bytes.size() - at));
+    return bytes;
 }
 
 } // namespace fuzzinput

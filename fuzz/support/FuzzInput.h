@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace fuzzinput {
 
@@ -64,6 +65,13 @@ public:
     bool empty() const { return m_pos >= m_size; }
     size_t remaining() const { return m_size - m_pos; }
     uint8_t byte() { return empty() ? 0 : m_data[m_pos++]; }
+    // The next three bytes as a big-endian number: an offset into inputs of up to 16 MB.
+    size_t offset()
+    {
+        const size_t high = byte();
+        const size_t middle = byte();
+        return high << 16 | middle << 8 | byte();
+    }
     // Up to n bytes.
     QByteArray take(size_t n)
     {
@@ -87,5 +95,9 @@ private:
     size_t m_size;
     size_t m_pos = 0;
 };
+
+// Byte 0 chooses one of the bases, bytes 1 to 3 an offset (modulo that base's size) from which
+// the rest of the input overwrites a copy of it; an empty base makes the rest the whole answer.
+QByteArray overwrittenBase(Bytes& in, const std::vector<QByteArray>& bases);
 
 } // namespace fuzzinput

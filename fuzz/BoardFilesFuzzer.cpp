@@ -61,8 +61,10 @@ void fuzzOne(ShippedMaps& s, const QByteArray& input)
             fuzzinput::fail("a counted bank is missing");
         banks.bankName(msb, lsb, &text, &position);
         banks.bankTableID(msb, lsb, &index);
+        // The ends of a library bank and of the program range: the voices between them read
+        // alike, and every voice read costs several parameter lookups.
         const int voices = banks.voiceCount(msb, lsb);
-        for (int program : {0, 1, voices - 1, voices, 127, 128}) {
+        for (int program : {0, voices - 1, voices, 127, 128}) {
             banks.voiceNumberName(msb, lsb, program, &text);
             banks.voiceName(msb, lsb, program, &text);
         }

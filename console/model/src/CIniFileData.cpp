@@ -33,28 +33,22 @@ struct Marks
 
 Marks scanPiece(std::string_view rest)
 {
-    Marks m;
-    const auto first = [](size_t& mark, size_t i) {
-        if (mark == npos)
-            mark = i;
+    // One library search per character looked for: the files are parsed at every start, and a
+    // loop that inspects each byte in turn costs several times as much.
+    const auto find = [](std::string_view text, char c) {
+        const void* at = std::memchr(text.data(), c, text.size());
+        return at ? size_t(static_cast<const char*>(at) - text.data()) : npos;
     };
-    size_t i = 0;
-    for (; i < rest.size(); ++i) {
-        switch (rest[i]) {
-        case '[': first(m.open, i); break;
-        case ']': first(m.close, i); break;
-        case ';': first(m.comment, i); break;
-        case '=': first(m.equals, i); break;
-        case '\t': first(m.tab, i); break;
-        case '\r': first(m.lineEnd, i); break;
-        case '\n':
-            first(m.lineEnd, i);
-            m.length = i + 1;
-            return m;
-        default: break;
-        }
-    }
-    m.length = i;
+    Marks m;
+    const size_t lineFeed = find(rest, '\n');
+    m.length = lineFeed == npos ? rest.size() : lineFeed + 1;
+    const std::string_view piece = rest.substr(0, m.length);
+    m.open = find(piece, '[');
+    m.close = find(piece, ']');
+    m.comment = find(piece, ';');
+    m.equals = find(piece, '=');
+    m.tab = find(piece, '\t');
+    m.lineEnd = std::min(find(piece, '\r'), lineFeed);
     return m;
 }
 

@@ -63,21 +63,30 @@ int CIniFileJob::setSection(const char* section, const char* after)
     return m_section != CIniFileData::kNoSection;
 }
 
-int CIniFileJob::getString(const char* key, char* out, int outSize, int index)
+int CIniFileJob::getValue(const char* key, std::string_view* out, int index)
 {
     const CIniEntry* entry = m_data && key ? m_data->valueEntry(m_section, key, index) : nullptr;
     if (!entry)
         return 0;
-    copyBounded(entry->value, out, outSize);
+    *out = entry->value;
+    return 1;
+}
+
+int CIniFileJob::getString(const char* key, char* out, int outSize, int index)
+{
+    std::string_view value;
+    if (!getValue(key, &value, index))
+        return 0;
+    copyBounded(value, out, outSize);
     return 1;
 }
 
 int CIniFileJob::getString(const char* key, QString* out, int index)
 {
-    const CIniEntry* entry = m_data && key ? m_data->valueEntry(m_section, key, index) : nullptr;
-    if (!entry)
+    std::string_view value;
+    if (!getValue(key, &value, index))
         return 0;
-    *out = QString::fromLatin1(entry->value.data(), qsizetype(entry->value.size()));
+    *out = QString::fromLatin1(value.data(), qsizetype(value.size()));
     return 1;
 }
 
@@ -92,20 +101,17 @@ void CIniFileJob::startScan(const char* text, const char* delimiters)
 {
     m_text = text ? text : "";
     m_scanPos = 0;
-    std::fill(std::begin(m_delimiter), std::end(m_delimiter), false);
-    for (const char* d = delimiters ? delimiters : ""; *d; ++d)
-        m_delimiter[static_cast<unsigned char>(*d)] = true;
+    m_delimiters = delimiters ? delimiters : "";
 }
 
 bool CIniFileJob::nextToken(std::string_view* out)
 {
-    const auto isDelimiter = [this](char c) { return m_delimiter[static_cast<unsigned char>(c)]; };
-    while (m_scanPos < m_text.size() && isDelimiter(m_text[m_scanPos]))
-        ++m_scanPos;
-    const size_t start = m_scanPos;
-    while (m_scanPos < m_text.size() && !isDelimiter(m_text[m_scanPos]))
-        ++m_scanPos;
-    *out = std::string_view(m_text).substr(start, m_scanPos - start);
+    // The scanned text is a copy of a terminated string, so it holds no NUL before its end and
+    // the library's span searches stop at that end: rows are split by the thousand at every start.
+    const char* text = m_text.c_str();
+    const size_t start = m_scanPos + std::strspn(text + m_scanPos, m_delimiters.c_str());
+    m_scanPos = start + std::strcspn(text + start, m_delimiters.c_str());
+    *out = std::string_view(text + start, m_scanPos - start);
     return m_scanPos > start;
 }
 

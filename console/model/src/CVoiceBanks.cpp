@@ -1,21 +1,21 @@
 #include "model/CVoiceBanks.h"
 
 #include "DefinitionReading.h"
+#include "RowTokens.h"
 #include "model/CDataFolder.h"
 #include "model/CIniFileData.h"
 #include "model/CIniFileJob.h"
 #include "model/CPrmCtrl.h"
 #include "model/CTmbMem.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace {
 
 constexpr int kFields = 6;
 constexpr int kLastProgram = 127;
-
-int number(const QString& field)
-{
-    return CIniFileData::toInt(field.toLatin1().toStdString());
-}
 
 } // namespace
 
@@ -46,20 +46,29 @@ bool CVoiceBanks::load(CPrmCtrl* voiceMap, const QString& path, QString* problem
         return fail(QStringLiteral("CategoryNum of [VoiceSelectType0] is larger than %1").arg(definition::kMaxListSize));
     m_banks.clear();
     for (int i = 1; i <= count; ++i) {
-        QString row;
-        if (!ini.getString(QByteArray::number(i).constData(), &row))
+        std::string_view row;
+        if (!ini.getValue(rowKey(i).constData(), &row))
             continue;
-        // Adjacent commas make no empty column: the later columns move up.
-        const QStringList fields = row.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (fields.size() < kFields)
+        // Adjacent commas make no empty column: the later columns move up. Columns past the
+        // sixth are not read.
+        std::array<std::string_view, kFields> fields;
+        size_t found = 0;
+        for (size_t pos = 0; found < fields.size() && pos < row.size();) {
+            const size_t comma = std::min(row.find(',', pos), row.size());
+            if (comma > pos)
+                fields[found++] = row.substr(pos, comma - pos);
+            pos = comma + 1;
+        }
+        if (found < fields.size())
             continue;
+        const auto text = [](std::string_view field) { return QString::fromLatin1(field.data(), qsizetype(field.size())); };
         BankInfo bank;
-        bank.type = number(fields[0]);
-        bank.name = fields[1];
-        bank.shortName = fields[2];
-        bank.index = number(fields[3]);
-        bank.bankMSB = number(fields[4]);
-        bank.bankLSB = number(fields[5]);
+        bank.type = CIniFileData::toInt(fields[0]);
+        bank.name = text(fields[1]);
+        bank.shortName = text(fields[2]);
+        bank.index = CIniFileData::toInt(fields[3]);
+        bank.bankMSB = CIniFileData::toInt(fields[4]);
+        bank.bankLSB = CIniFileData::toInt(fields[5]);
         m_banks.append(bank);
     }
     return true;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 // Row reading of the block model and its links: values split at TAB and comma, numbers read
@@ -49,7 +50,8 @@ public:
 private:
     CIniFileJob& m_job;
     const char* m_value;
-    char m_token[CIniFileJob::ValueBufferSize] = {};
+    // Written by every token read before it is read.
+    char m_token[CIniFileJob::ValueBufferSize];
     bool m_first = true;
 };
 
@@ -63,9 +65,20 @@ inline bool firstTokenOf(CIniFileJob& job, const char* key, int* out)
     return true;
 }
 
-inline QByteArray rowKey(int row)
+// A row's key ("0", "1", ...), made on the stack: rows are read by the thousand at every start.
+class RowKey
 {
-    return QByteArray::number(row);
+public:
+    explicit RowKey(int row) { *std::to_chars(m_text, m_text + sizeof m_text - 1, row).ptr = '\0'; }
+    const char* constData() const { return m_text; }
+
+private:
+    char m_text[12]; // "-2147483648" and its NUL
+};
+
+inline RowKey rowKey(int row)
+{
+    return RowKey(row);
 }
 
 // Reads the rows "0" to count - 1 of the selected section, each through read(RowTokens&);

@@ -41,6 +41,8 @@ public:
     // when the file is not open or the key is missing (out untouched). index as CIniFileData::getValue.
     int getString(const char* key, char* out, int outSize, int index = -1);
     int getString(const char* key, QString* out, int index = -1);
+    // The value in place, inside the file's parse (valid while the job is), without a copy.
+    int getValue(const char* key, std::string_view* out, int index = -1);
     // The value as a base-10 integer; a value that is not a number stores 0 and still answers 1.
     int getInt(const char* key, int* out, int index = -1);
 
@@ -77,5 +79,5 @@ private:
     std::string m_text;
     std::string m_token;
     size_t m_scanPos = 0;
-    bool m_delimiter[256] = {};
+    std::string m_delimiters;
 };

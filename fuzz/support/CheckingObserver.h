@@ -23,12 +23,12 @@ public:
     int read(int length, const void* data, bool, bool shortMessage) override
     {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        if (length <= 0 || !data)
-            fuzzinput::fail("an empty message was delivered");
         // Most deliveries of a fuzzed stream are real-time bytes, each on its own: they pass
         // every check below.
-        if (shortMessage && length == 1 && bytes[0] >= 0xF8)
+        if (length == 1 && data && bytes[0] >= 0xF8 && shortMessage)
             return length;
+        if (length <= 0 || !data)
+            fuzzinput::fail("an empty message was delivered");
         if (shortMessage && (bytes[0] < 0x80 || bytes[0] >= 0xF0))
             fuzzinput::fail("a channel message without a channel status");
         if (!shortMessage && bytes[length - 1] != 0xF7)

@@ -31,26 +31,52 @@ bool isChannelStatus(unsigned char byte)
     return byte >= 0x80 && byte < 0xF0;
 }
 
+constexpr unsigned char kRealTimeStart = 0xF8;
+
 bool isRealTime(unsigned char byte)
 {
-    return byte >= 0xF8;
+    return byte >= kRealTimeStart;
 }
 
-// The position of the first status byte (bit 7 set) at or after `from`, or `length`. A bulk dump
-// is mostly data bytes, so they are tested eight at a time, and the lowest set status bit of a
-// word (its first byte in memory) gives the position.
-int nextStatusByte(const unsigned char* bytes, int from, int length)
+// The position of the first system byte (F0-FF) at or after `from`, or `length`: inside a chunk
+// only F0, F7 and the real-time bytes cut it, channel status and data bytes stay in the piece. A
+// bulk dump is mostly data bytes, so they are tested eight at a time: a byte is a system byte
+// when its high nibble is all set, which leaves a zero byte in the word's masked complement, and
+// the lowest flagged byte (its first in memory) gives the position.
+int nextSystemByte(const unsigned char* bytes, int from, int length)
 {
-    constexpr std::uint64_t kStatusBits = 0x8080808080808080ull;
+    constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     int i = from;
     if constexpr (std::endian::native == std::endian::little) {
         for (std::uint64_t word = 0; i + 8 <= length; i += 8) {
             std::memcpy(&word, bytes + i, sizeof word);
-            if (const std::uint64_t status = word & kStatusBits)
-                return i + std::countr_zero(status) / 8;
+            const std::uint64_t masked = ~word & kHighNibbles;
+            if (const std::uint64_t zero = (masked - kLowBits) & ~masked & kHighBits)
+                return i + std::countr_zero(zero) / 8;
         }
     }
-    while (i < length && bytes[i] < 0x80)
+    while (i < length && bytes[i] < 0xF0)
+        ++i;
+    return i;
+}
+
+// The end of the run that begins at `from` of bytes whose `mask` bits are `value` (a run of one
+// byte, or of real-time bytes). A full driver buffer may hold nothing else, so the run is tested
+// eight bytes at a time.
+int runEnd(const unsigned char* bytes, int from, int length, unsigned char mask, unsigned char value)
+{
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+    const std::uint64_t masks = kEveryByte * mask;
+    const std::uint64_t values = kEveryByte * value;
+    int i = from;
+    for (std::uint64_t word = 0; i + 8 <= length; i += 8) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & masks) != values)
+            break;
+    }
+    while (i < length && (bytes[i] & mask) == value)
         ++i;
     return i;
 }
@@ -70,7 +96,25 @@ public:
         // Indexed walk: the list is not changed during deliveries, but an observer may re-enter.
         const QList<TMIDIReaderRefConInterface*>& observers = state_.observers;
         for (qsizetype i = 0; i < observers.size() && !terminated_.load(); ++i)
-            observers.at(i)->read(length, data, sysexFlag, shortMessage);
+            observers.constData()[i]->read(length, data, sysexFlag, shortMessage);
+    }
+
+    // Each byte of a run of real-time bytes on its own, in order, to every observer. A full
+    // driver buffer may hold thousands of them, so the walk goes over a copy of the list, taken
+    // once per run (a shared copy: an observer registered meanwhile leaves it as it was).
+    void deliverEach(const unsigned char* run, int count) const
+    {
+        const QList<TMIDIReaderRefConInterface*> observers = state_.observers;
+        TMIDIReaderRefConInterface* const* const first = observers.constData();
+        TMIDIReaderRefConInterface* const* const last = first + observers.size();
+        const std::atomic<bool>& terminated = terminated_;
+        for (const unsigned char* const end = run + count; run != end; ++run) {
+            for (TMIDIReaderRefConInterface* const* observer = first; observer != last; ++observer) {
+                if (terminated.load())
+                    return;
+                (*observer)->read(1, run, false, true);
+            }
+        }
     }
 
     // The chunk is cut into pieces: a real-time byte (clock, active sensing) may come between or
@@ -80,17 +124,33 @@ public:
     void join(const unsigned char* bytes, int length) const
     {
         int start = 0;
-        for (int i = nextStatusByte(bytes, 0, length); i < length; i = nextStatusByte(bytes, i + 1, length)) {
+        for (int i = nextSystemByte(bytes, 0, length); i < length; i = nextSystemByte(bytes, i + 1, length)) {
             const unsigned char byte = bytes[i];
             if (isRealTime(byte)) {
                 joinPiece(bytes + start, i - start);
-                deliver(1, bytes + i, false, true);
-                start = i + 1;
+                start = runEnd(bytes, i + 1, length, kRealTimeStart, kRealTimeStart);
+                deliverEach(bytes + i, start - i);
+                // The run's last byte: the next system byte is looked for after it.
+                i = start - 1;
             } else if (byte == kSysExEnd) {
                 joinPiece(bytes + start, i + 1 - start);
+                // The rest of a run of F7s while no message awaits one (none pending, none
+                // discarded): with the flag each is dropped, without it each is a message of its
+                // own, after which an observer that re-entered may have begun one.
+                const int end = runEnd(bytes, i + 1, length, 0xFF, kSysExEnd);
+                if (sysexFlag_) {
+                    if (!state_.pending && !state_.discarding)
+                        i = end - 1;
+                } else {
+                    for (; i + 1 < end && !state_.pending && !state_.discarding; ++i)
+                        deliver(1, bytes + i + 1, false, false);
+                }
                 start = i + 1;
-            } else if (byte == kSysExStart && i > start) {
-                joinPiece(bytes + start, i - start);
+            } else if (byte == kSysExStart) {
+                if (i > start)
+                    joinPiece(bytes + start, i - start);
+                // Each F0 of a run starts the message over, so only the run's last one counts.
+                i = runEnd(bytes, i + 1, length, 0xFF, kSysExStart) - 1;
                 start = i;
             }
         }

@@ -30,6 +30,26 @@ std::vector<Chunk> oversizeThenTail()
     return chunks;
 }
 
+QByteArray run(int byte, int count)
+{
+    return QByteArray(count, static_cast<char>(byte));
+}
+
+// Runs of real-time bytes longer than a word, inside a message and across its chunks: each byte
+// comes out on its own and in order, the message without any of them.
+JoinCase realTimeRuns()
+{
+    JoinCase c{"RealTimeRunsInsideAMessage", {{bytes({0xF0, 0x01}) + run(0xF8, 12) + bytes({0x02})},
+                                              {run(0xFE, 9) + bytes({0xFF, 0x03, 0xF7})}}, {}};
+    for (int i = 0; i < 12; ++i)
+        c.expected.push_back({bytes({0xF8}), false, true});
+    for (int i = 0; i < 9; ++i)
+        c.expected.push_back({bytes({0xFE}), false, true});
+    c.expected.push_back({bytes({0xFF}), false, true});
+    c.expected.push_back({bytes({0xF0, 0x01, 0x02, 0x03, 0xF7}), true, false});
+    return c;
+}
+
 const JoinCase kCases[] = {
     {"Whole", {{bytes({0xF0, 0x7D, 0x01, 0xF7})}}, {{bytes({0xF0, 0x7D, 0x01, 0xF7}), true, false}}},
     {"WholeKeepsItsFlag", {{bytes({0xF0, 0x01, 0xF7}), false}}, {{bytes({0xF0, 0x01, 0xF7}), false, false}}},
@@ -59,6 +79,17 @@ const JoinCase kCases[] = {
     {"LostF7WholeMessageAfter", {{bytes({0xF0, 0x01, 0x02})}, {bytes({0xF0, 0x05, 0xF7})}, {bytes({0x06, 0xF7})}},
      {{bytes({0xF0, 0x05, 0xF7}), true, false}}},
     {"OversizeDroppedWithItsTail", oversizeThenTail(), {{bytes({0xF0, 0x09, 0xF7}), true, false}}},
+    realTimeRuns(),
+    {"RunOfF0KeepsTheLast", {{bytes({0xF0, 0x01}) + run(0xF0, 11) + bytes({0x02})}, {run(0xF0, 3) + bytes({0x03, 0xF7})}},
+     {{bytes({0xF0, 0x03, 0xF7}), true, false}}},
+    {"RunOfF7EndsOneMessage", {{bytes({0xF0, 0x01}) + run(0xF7, 10) + bytes({0xF0, 0x02, 0xF7})}},
+     {{bytes({0xF0, 0x01, 0xF7}), true, false}, {bytes({0xF0, 0x02, 0xF7}), true, false}}},
+    {"LoneF7sWithoutFlagEachPass", {{run(0xF7, 3), false}},
+     {{bytes({0xF7}), false, false}, {bytes({0xF7}), false, false}, {bytes({0xF7}), false, false}}},
+    {"StatusBytesInsideAChunkStayInTheMessage",
+     {{bytes({0xF0, 0x01, 0x90, 0x3C, 0xF3, 0x02, 0xB0, 0x07, 0xE0, 0xF1, 0x7F, 0xF6, 0x04}) + run(0xC0, 9) + bytes({0xF7})}},
+     {{bytes({0xF0, 0x01, 0x90, 0x3C, 0xF3, 0x02, 0xB0, 0x07, 0xE0, 0xF1, 0x7F, 0xF6, 0x04}) + run(0xC0, 9) + bytes({0xF7}),
+       true, false}}},
 };
 
 class SysExJoin : public ::testing::TestWithParam<JoinCase> {};

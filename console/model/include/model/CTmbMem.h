@@ -96,7 +96,7 @@ struct TMBMEM_BANK {
 // the initial voices, the duplicated blocks and the voice templates. Stored voices are outside
 // data (MIDI dumps, library files, the presets file): every position is checked against the
 // voice size.
-class CTmbMem : public IVoiceMemory {
+class CTmbMem final : public IVoiceMemory {
 public:
     CTmbMem() = default;
     CTmbMem(const CTmbMem&) = delete;

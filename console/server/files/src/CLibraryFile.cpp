@@ -44,6 +44,13 @@ QByteArray sized(const QByteArray& file, int size)
     return image;
 }
 
+// A file record into a stored voice, step by step of the record's plan.
+void copyRecord(uchar* voice, const uchar* record, const std::vector<RecordStep>& steps)
+{
+    for (const RecordStep& step : steps)
+        std::memcpy(voice + step.voice, record + step.record, size_t(step.count));
+}
+
 bool isTrailer(const char* text)
 {
     return std::memcmp(text, CLibraryFile::kTrailerTag, CLibraryFile::kTrailerTagSize) == 0;
@@ -395,21 +402,13 @@ bool CLibraryFile::importRecord(const uchar* image, int fileBank, int fileVoice,
         || fileVoice < 0 || fileVoice >= m_settings.voiceData[size_t(fileBank)].count)
         return false;
     const std::shared_ptr<const RecordPlan> plan = passPlan(fileBank, bank);
-    return importRecord(image, *plan, fileBank, fileVoice, bank, voice) && plan->whole;
-}
-
-bool CLibraryFile::importRecord(const uchar* image, const RecordPlan& plan, int fileBank, int fileVoice, int bank,
-                                int voice)
-{
     int voiceSize = 0;
     IVoiceMemory* voices = m_map ? m_map->voiceMemory() : nullptr;
     uchar* stored = voices ? voices->getVoiceData(short(bank), short(voice), &voiceSize) : nullptr;
     if (!stored)
         return false;
-    const uchar* record = image + recordOffset(fileBank, fileVoice);
-    for (const RecordStep& step : plan.steps)
-        std::memcpy(stored + step.voice, record + step.record, size_t(step.count));
-    return true;
+    copyRecord(stored, image + recordOffset(fileBank, fileVoice), plan->steps);
+    return plan->whole;
 }
 
 void CLibraryFile::importAll(const QByteArray& image)
@@ -420,12 +419,23 @@ void CLibraryFile::importAll(const QByteArray& image)
     }
     // Files of older generations lack the third voice bank: the memory keeps its voices there.
     const int code = generationCode(m_fileName);
+    IVoiceMemory* voices = m_map ? m_map->voiceMemory() : nullptr;
+    if (!voices)
+        return;
     for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
         if (i == 2 && code != 4 && code != -1)
             continue;
-        const std::shared_ptr<const RecordPlan> plan = passPlan(int(i), int(i));
-        for (int v = 0; v < m_settings.voiceData[i].count; ++v)
-            importRecord(bytes(image), *plan, int(i), v, int(i), v);
+        const VOICEDATA_DATA& e = m_settings.voiceData[i];
+        const std::shared_ptr<const RecordPlan> kept = passPlan(int(i), int(i));
+        const std::vector<RecordStep>& plan = kept->steps;
+        // The bank's records follow each other: one walk through them, the memory and the plan
+        // looked up once per bank; a voice the memory does not hold is skipped.
+        const uchar* record = bytes(image) + recordOffset(int(i), 0);
+        for (int v = 0; v < e.count; ++v, record += e.recordSize) {
+            int voiceSize = 0;
+            if (uchar* stored = voices->getVoiceData(short(i), short(v), &voiceSize))
+                copyRecord(stored, record, plan);
+        }
     }
 }
 

@@ -94,7 +94,6 @@ private:
     // and record size of an earlier one, whose bank has the same voice layout, takes its plan.
     std::shared_ptr<const RecordPlan> passPlan(int entry, int bank) const;
     bool sameVoiceLayout(int bank, int other) const;
-    bool importRecord(const uchar* image, const RecordPlan& plan, int fileBank, int fileVoice, int bank, int voice);
     void writeDirectory(uchar* image) const;
     // Writes every record of the entry, the bytes its plan does not copy as zeros.
     void exportBank(uchar* image, int entry) const;

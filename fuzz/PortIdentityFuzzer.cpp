@@ -7,6 +7,7 @@
 #include "FuzzInput.h"
 #include "ListedPortAccessor.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -17,8 +18,7 @@ const QString kProduct = QStringLiteral("ports");
 
 QString settingsFolder()
 {
-    // The settings of this process live in its own folder; a new product each run keeps Qt's
-    // settings cache from answering with the file of the run before.
+    // The settings of this process live in its own folder.
     static const QString folder = [] {
         const QString path = fuzzinput::freshFolder();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
@@ -27,6 +27,22 @@ QString settingsFolder()
         return path + "/vela-tests";
     }();
     return folder;
+}
+
+// Writes the input over the one settings file of every run. Qt keeps each settings file it read
+// with its size and time of change, and reads it again only when one of them differs: each run's
+// file gets a time of change of its own (the run's number in seconds), never one a write of Qt
+// gave, so an input of the same size as the one before is read afresh. (A product name of its
+// own for each run did the same, with a new file and new paths for Qt to look up every run.)
+void writeSettings(const uint8_t* data, size_t size)
+{
+    static const QString path = settingsFolder() + "/" + kProduct + ".conf";
+    static qint64 run = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size)
+        || !file.setFileTime(QDateTime::fromSecsSinceEpoch(++run, Qt::UTC), QFileDevice::FileModificationTime))
+        fuzzinput::fail("cannot write the settings file");
 }
 
 QStringList devices(const QSettings& settings, bool output)
@@ -59,37 +75,26 @@ QMap<QString, QUuid> identities(UniIMIDIPortAccessor& accessor, const QStringLis
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString folder = settingsFolder();
-    static int run = 0;
-    const QString product = kProduct + QString::number(++run);
-    const QString path = folder + "/" + product + ".conf";
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-            fuzzinput::fail("cannot write the settings file");
-    }
+    writeSettings(data, size);
     QStringList inputs, outputs;
     bool readable = false;
     {
-        const QSettings settings(QSettings::UserScope, QStringLiteral("vela-tests"), product);
+        const QSettings settings(QSettings::UserScope, QStringLiteral("vela-tests"), kProduct);
         readable = settings.status() == QSettings::NoError;
         inputs = devices(settings, false);
         outputs = devices(settings, true);
     }
 
-    auto* first = new ListedPortAccessor(product, inputs, outputs);
+    auto* first = new ListedPortAccessor(kProduct, inputs, outputs);
     const QMap<QString, QUuid> firstInputs = identities(*first, inputs, false);
     const QMap<QString, QUuid> firstOutputs = identities(*first, outputs, true);
     first->Release();
     // Settings that Qt cannot read are never written over, so nothing was stored.
-    if (!readable) {
-        QFile::remove(path);
+    if (!readable)
         return 0;
-    }
-    auto* second = new ListedPortAccessor(product, inputs, outputs);
+    auto* second = new ListedPortAccessor(kProduct, inputs, outputs);
     if (identities(*second, inputs, false) != firstInputs || identities(*second, outputs, true) != firstOutputs)
         fuzzinput::fail("a stored identity was not given back");
     second->Release();
-    QFile::remove(path);
     return 0;
 }

@@ -73,22 +73,40 @@ void convertRecords(const uchar* src, uchar* dst, const RecordRun& run, size_t k
     }
 }
 
+void convertLibrary(const uchar* src, uchar* dst)
+{
+    std::memset(dst, 0, CVCWToVCXConverter::kTargetSize);
+    for (size_t kind = 0; kind < kRuns.size(); ++kind)
+        convertRecords(src, dst, kRuns[kind], kind);
+}
+
+// The previous generation's image of a source another converter turns into one. The older
+// converters write only their records, so the image must start all zero; the area is kept per
+// thread and zeroed again after each use, so the many sources that no converter accepts cost
+// neither an allocation of half a megabyte nor its zeroing. No converter that writes it calls
+// back into this one: their targets are of the previous generation's size, which this one refuses.
+std::vector<uchar>& previousGeneration()
+{
+    thread_local std::vector<uchar> image(size_t(CVCWToVCXConverter::kSourceSize), 0);
+    return image;
+}
+
 } // namespace
 
 bool CVCWToVCXConverter::convert(const uchar* src, int srcLen, uchar* dst, int dstLen)
 {
     if (!src || !dst || dstLen != kTargetSize)
         return false;
-    std::vector<uchar> intermediate;
-    if (srcLen != kSourceSize) {
-        intermediate.assign(kSourceSize, 0);
-        if (!convertWithAny(src, srcLen, intermediate.data(), kSourceSize, nullptr))
-            return false;
-        src = intermediate.data();
+    if (srcLen == kSourceSize) {
+        convertLibrary(src, dst);
+        return true;
     }
-    std::memset(dst, 0, kTargetSize);
-    for (size_t kind = 0; kind < kRuns.size(); ++kind)
-        convertRecords(src, dst, kRuns[kind], kind);
+    std::vector<uchar>& previous = previousGeneration();
+    // A refusal leaves the area as it was: all zero.
+    if (!convertWithAny(src, srcLen, previous.data(), kSourceSize, nullptr))
+        return false;
+    convertLibrary(previous.data(), dst);
+    std::memset(previous.data(), 0, previous.size());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace oldervoices {
@@ -42,13 +43,19 @@ constexpr std::array<int, 129> kEffectTypes{
     3584, 3600, 3616, 3632, 3648, 3664, 3840, 3841, 3856, 3864, 3872, 3888, 3904, 3920, 3952,
     3953, 3960};
 
-// The same types in ascending order: every effect slot of every record is checked, mostly with
-// types that are not in the list, so the check is a binary search.
-constexpr std::array<int, kEffectTypes.size()> kSortedEffectTypes = [] {
-    std::array<int, kEffectTypes.size()> types = kEffectTypes;
-    std::sort(types.begin(), types.end());
-    return types;
+// The same types as one bit per two-byte type: every effect slot of every record is checked, so
+// the check is one load instead of a search through the list.
+constexpr std::array<std::uint64_t, 65536 / 64> kKnownEffectTypes = [] {
+    std::array<std::uint64_t, 65536 / 64> bits{};
+    for (int type : kEffectTypes)
+        bits[size_t(type) / 64] |= std::uint64_t(1) << (type % 64);
+    return bits;
 }();
+
+bool isKnownEffectType(int type)
+{
+    return (kKnownEffectTypes[size_t(type) / 64] >> (type % 64) & 1) != 0;
+}
 
 // The wave numbers of the common block's banks 0 and 1 that this editor knows (bank × 128 +
 // number -> 14-bit wave); the numbers 0 to 24 of bank 0 keep their number.
@@ -143,6 +150,9 @@ uchar destination(uchar old)
 // from before the rule.
 void ruleS(uchar* slot)
 {
+    const bool first = isType(slot, 2, 64);
+    if (!first && !isType(slot, 2, 72))
+        return;
     uchar old[17][2];
     for (int i = 1; i <= 16; ++i) {
         old[i][0] = slot[2 * i];
@@ -154,9 +164,6 @@ void ruleS(uchar* slot)
     };
     constexpr uchar zero[2] = {0, 0};
     constexpr uchar one[2] = {1, 1};
-    const bool first = isType(slot, 2, 64);
-    if (!first && !isType(slot, 2, 72))
-        return;
     for (int i = 0; i < 4; ++i)
         set(13 + i, old[6 + i]);
     for (int i : {8, 9, 11, 12})
@@ -215,7 +222,7 @@ void ruleE(const uchar* source, int sourceCount, uchar* slot, int number, Record
         setType(slot, 15, 24);
     if (number == 4)
         slot4Choice(slot);
-    if (!std::binary_search(kSortedEffectTypes.begin(), kSortedEffectTypes.end(), type(slot)))
+    if (!isKnownEffectType(type(slot)))
         std::memset(slot, 0, kSlotTarget);
     if (number == 3 || (number == 4 && kind != RecordKind::Board)) {
         if (isType(slot, 10, 8))

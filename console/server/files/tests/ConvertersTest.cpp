@@ -220,6 +220,23 @@ TEST(Converters, OlderLibrariesAreRecognisedByTheirHeader)
     EXPECT_EQ(convertAny(vcvSource(), kVcx).size(), size_t(kVcx));
 }
 
+// The chain keeps its previous-generation image across conversions; the two older formats fill
+// different records of it (one has twice the normal voices of the other), so anything a
+// conversion left there shows in the next one.
+TEST(Converters, OlderLibrariesConvertAlikeWhicheverCameBefore)
+{
+    const Bytes u = convertAny(convertOlder(kU, vcuSource()), kVcx);
+    const Bytes v = convertAny(convertOlder(kV, vcvSource()), kVcx);
+    ASSERT_EQ(u.size(), size_t(kVcx));
+    ASSERT_NE(u, v);
+    for (const Older* f : {&kV, &kU, &kU, &kV}) {
+        EXPECT_EQ(convertAny(f->source(), kVcx), f == &kU ? u : v) << f->name;
+        Bytes broken = f->source();
+        broken[3] = '?';
+        EXPECT_TRUE(convertAny(broken, kVcx).empty()) << f->name;
+    }
+}
+
 TEST(Converters, OlderCommonBlockAndNameRecord)
 {
     for (const Older* f : {&kU, &kV}) {

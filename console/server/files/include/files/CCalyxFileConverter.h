@@ -5,7 +5,7 @@
 // A converter of one older file generation into the current image. Converters recognise their
 // source by its exact size (and some by a fixed header) and write a target of an exact size; they
 // form one process-wide registry, tried in order, the first that accepts wins. A converter keeps
-// nothing between calls: every work area belongs to one call.
+// nothing of one call for the next: a work area kept across calls is all zero between them.
 class CCalyxFileConverter {
 public:
     CCalyxFileConverter(const CCalyxFileConverter&) = delete;

@@ -1,6 +1,8 @@
 // A voice block of any bytes pasted into the shipped voice library, as a paste from another
 // program's clipboard would be: a refused block changes nothing, an accepted one changes only the
-// voices of the target bank from the first voice on, as many as the block holds.
+// voices of the target bank from the first voice on, as many as the block holds. The server runs
+// on the shipped definitions with a few voices per bank: every kind of bank is there, and the
+// comparison after each paste is of dozens of voices instead of thousands.
 //
 // Input: byte 0 the target bank (past the last bank: a bank that does not exist), byte 1 the first
 // voice, the rest the block.
@@ -8,9 +10,10 @@
 #include "FuzzInput.h"
 #include "VoiceSnapshot.h"
 
+#include "SmallDataSet.h"
+
 #include "CalyxIMemAPI.h"
 #include "CalyxIMemAPIQObject.h"
-#include "CalyxMemAPIFactory.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
 #include "model/IVoiceMemory.h"
@@ -27,13 +30,10 @@ struct Fixture {
 
     Fixture()
     {
-        IUnknown* factory = MemAPI_Factory();
-        void* out = nullptr;
-        factory->QueryInterface(IID_IMemAPI, &out);
-        factory->Release();
-        server = static_cast<CalyxIMemAPI*>(static_cast<IMemAPI*>(out));
-        if (!server || !server->memory() || !server->memory()->voiceMap())
-            fuzzinput::fail("the shipped maps do not load");
+        server = new CalyxIMemAPI(nullptr, fuzzinput::smallDataSet(QStringLiteral("small-data")));
+        if (!server->memory() || !server->memory()->voiceMap()
+            || voices()->bankVoiceCount(0) != fuzzinput::kSmallBankVoices)
+            fuzzinput::fail("the server does not run on the small data set");
         before = std::make_unique<VoiceSnapshot>(voices(), VoiceSnapshot::Ends);
     }
 

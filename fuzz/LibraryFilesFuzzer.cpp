@@ -63,6 +63,9 @@ QString smallDataSet(const QString& name, bool container)
     return folder;
 }
 
+// Every library file is made over the sections and record plans the editor's server keeps, as the
+// server makes its documents, imports and stream images: reading them per file would cost about
+// as much as the open.
 struct Editor {
     FileServer server;
     CMapReaderFactory readers;
@@ -95,7 +98,7 @@ struct Editor {
     QByteArray saved(CPrmCtrl* map, const QString& name)
     {
         const QString path = fuzzinput::freshFolder() + "/" + name;
-        CLibraryFile file(map, path);
+        CLibraryFile file(map, path, server.layouts);
         const QByteArray bytes = file.save() && file.open() ? readFile(path) : QByteArray();
         if (bytes.isEmpty())
             fuzzinput::fail("a small library file does not save and open again");
@@ -109,8 +112,8 @@ bool loadStream(Editor& e, const QByteArray& bytes)
 {
     QDataStream stream(bytes);
     stream.setVersion(QDataStream::Qt_3_3);
-    CLibraryFile voices(e.memory->voiceMap(), QStringLiteral("loadViaStream"));
-    CLibraryFile multi(e.memory->multiMap(), QStringLiteral("loadViaStream"));
+    CLibraryFile voices(e.memory->voiceMap(), QStringLiteral("loadViaStream"), e.server.layouts);
+    CLibraryFile multi(e.memory->multiMap(), QStringLiteral("loadViaStream"), e.server.layouts);
     QByteArray voiceImage;
     QByteArray multiImage;
     return voices.read(&stream, &voiceImage) && multi.read(&stream, &multiImage)
@@ -159,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString path = fuzzinput::overwriteFile(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                                       size_t(bytes.size()));
         CPrmCtrl* map = operation == 0 ? e.memory->multiMap() : e.memory->voiceMap();
-        CLibraryFile file(map, path);
+        CLibraryFile file(map, path, e.server.layouts);
         if (operation == 2) {
             changed = file.openImport();
             if (changed && file.voiceCount(0) > 0)

@@ -12,6 +12,7 @@
 #include "JoinInput.h"
 #include "RemoteCtrlFixture.h"
 #include "ListedPortAccessor.h"
+#include "SmallDataSet.h"
 
 #include "devicesim/DefinitionProfile.h"
 #include "devicesim/DevicePort.h"
@@ -123,11 +124,14 @@ void writeSurfaceSeeds(const QString& corpus, CPrmCtrl& multi)
     take(QStringLiteral("faders"));
 }
 
-// The preset-voice file of the shipped voice map as the voice memory writes it, with every voice
-// cut to its first two bytes (a voice may be shorter than the bank's voice size), so that a
-// whole file fits a seed; and the file's first bytes, which end inside a record.
-void writePresetSeeds(const QString& corpus, CPrmCtrl& voice)
+// The preset-voice file of the presets target's voice map (the small data set's) as the voice
+// memory writes it: whole, with every voice cut to its first two bytes (a voice may be shorter
+// than the bank's voice size), and the file's first bytes, which end inside a record.
+void writePresetSeeds(const QString& corpus, CMapReaderFactory& readers)
 {
+    CPrmCtrl voice(nullptr, &readers);
+    if (!voice.create(CPrmCtrl::VoiceMap, fuzzinput::smallDataSet(QStringLiteral("small-data"))))
+        fuzzinput::fail("the small voice map does not load");
     const QString path = fuzzinput::freshFolder() + "/presets";
     if (!voice.voiceMemory() || !voice.voiceMemory()->writePresets(path))
         fuzzinput::fail("the preset voices cannot be written");
@@ -161,7 +165,9 @@ void writePresetSeeds(const QString& corpus, CPrmCtrl& voice)
     writeSeed(corpus + "/presets", QStringLiteral("short-voices"), cut);
     if (voice.voiceMemory()->readPresets(corpus + "/presets/short-voices") != 1)
         fuzzinput::fail("the cut preset voices do not load");
-    writeSeed(corpus + "/presets", QStringLiteral("shipped-start"), presets.left(kSeedLimit / 4));
+    if (presets.size() <= kSeedLimit)
+        writeSeed(corpus + "/presets", QStringLiteral("whole"), presets);
+    writeSeed(corpus + "/presets", QStringLiteral("start"), presets.left(kSeedLimit / 4));
 }
 
 // A shipped map cut small: every section kept, without comments and blank lines, but the
@@ -357,14 +363,15 @@ void writeImportSeeds(const QString& corpus, CPrmCtrl& voice)
 // Device replies as recall inputs: mode, interval, then the replies with a second of virtual
 // time after each dialogue.
 // Blocks as a copy of the shipped voices puts them on the clipboard: one and two voices of each
-// bank, pasted at voice 5 of their own bank, as far as they fit a seed.
+// bank, pasted at the first voice of their own bank (the target's banks hold two voices), as far
+// as they fit a seed.
 void writeClipboardSeeds(const QString& corpus, CPrmCtrl& voice)
 {
     IVoiceMemory* voices = voice.voiceMemory();
     for (int bank = 0; bank < voices->bankCount(); ++bank) {
         for (int count : {1, 2}) {
             QByteArray seed;
-            seed.append(char(bank)).append(char(5));
+            seed.append(char(bank)).append(char(0));
             seed.append('u').append(char(bank)).append(char(0)).append(char(count - 1));
             for (int v = 0; v < count; ++v) {
                 int size = 0;
@@ -527,7 +534,7 @@ int main(int argc, char** argv)
         }
     }
     writeSurfaceSeeds(corpus, multi);
-    writePresetSeeds(corpus, voice);
+    writePresetSeeds(corpus, readers);
     writeDefinitionSeeds(corpus, multi, voice);
     writePortIdentitySeeds(corpus);
     writeProjectStreamSeeds(corpus);

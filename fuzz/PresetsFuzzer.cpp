@@ -1,14 +1,18 @@
-// A fuzzed preset-voice file read into the voice memory of the shipped voice map: it loads or
-// fails with 0, and a file that fails leaves every voice of the preset banks as it was.
+// A fuzzed preset-voice file read into the voice memory of the shipped voice map, its banks cut to
+// a few voices (every preset bank is there, and a whole file fits a seed): it loads or fails with
+// 0, and a file that fails leaves every voice of the preset banks as it was.
 
 #include "FuzzInput.h"
+#include "SmallDataSet.h"
 #include "VoiceSnapshot.h"
 
 #include "model/CMapReaderFactory.h"
 #include "model/CPrmCtrl.h"
+#include "model/CTmbMem.h"
 #include "model/IVoiceMemory.h"
 #include "utilities/ScriptedPrompt.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 
@@ -47,13 +51,18 @@ struct ShippedVoices {
     NS_Utilities::ScriptedPrompt prompt;
     CMapReaderFactory readers;
     CPrmCtrl voice{nullptr, &readers};
+    CTmbMem* memory = nullptr;
     std::unique_ptr<VoiceSnapshot> before; // every stored voice as the last loaded file left it
 
     ShippedVoices()
     {
-        if (!voice.create(CPrmCtrl::VoiceMap, fuzzinput::dataFolder()) || !voice.voiceMemory())
-            fuzzinput::fail("the shipped voice map does not load");
-        before = std::make_unique<VoiceSnapshot>(voice.voiceMemory(), VoiceSnapshot::Ends, presetBanks(voice.voiceMemory()));
+        if (!voice.create(CPrmCtrl::VoiceMap, fuzzinput::smallDataSet(QStringLiteral("small-data")))
+            || !voice.voiceMemory() || voice.voiceMemory()->bankVoiceCount(0) != fuzzinput::kSmallBankVoices)
+            fuzzinput::fail("the small voice map does not load");
+        memory = dynamic_cast<CTmbMem*>(voice.voiceMemory());
+        if (!memory)
+            fuzzinput::fail("the voice map's memory is not the stored voices");
+        before = std::make_unique<VoiceSnapshot>(memory, VoiceSnapshot::Ends, presetBanks(memory));
     }
 };
 
@@ -69,7 +78,12 @@ ShippedVoices& shipped()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ShippedVoices& s = shipped();
-    const int result = s.voice.voiceMemory()->readPresets(fuzzinput::overwriteFile(data, size));
+    // Read from the bytes in place: writing each input to a file and opening it again cost a
+    // third of a run in system calls; the file's own open is the same few lines for every input.
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
+    const int result = s.memory->readPresets(&file);
     fuzzinput::expectResult(result, "preset voices");
     // The stored voices are copied again only after a file changed them: most files fail.
     if (result == 1)

@@ -28,20 +28,26 @@ public:
         retake();
     }
 
+    // Copies every voice again, into the copies already made where the banks still hold the same
+    // voices: a target retakes after most accepted inputs, and an allocation per voice would cost
+    // more than the copy.
     void retake()
     {
-        m_voices.clear();
-        for (int bank = 0; bank < m_memory->bankCount(); ++bank) {
-            if (!covers(bank))
-                continue;
-            for (int voice = 0; voice < m_memory->bankVoiceCount(bank); ++voice) {
-                Voice v;
-                v.bank = short(bank);
-                v.voice = short(voice);
-                take(v);
-                m_voices.push_back(std::move(v));
+        if (int(m_voices.size()) != count()) {
+            m_voices.clear();
+            for (int bank = 0; bank < m_memory->bankCount(); ++bank) {
+                if (!covers(bank))
+                    continue;
+                for (int voice = 0; voice < m_memory->bankVoiceCount(bank); ++voice) {
+                    Voice v;
+                    v.bank = short(bank);
+                    v.voice = short(voice);
+                    m_voices.push_back(std::move(v));
+                }
             }
         }
+        for (Voice& v : m_voices)
+            take(v);
     }
 
     // Copies the voices first to first + count - 1 of one bank again.
@@ -68,7 +74,7 @@ public:
         for (const Voice& v : m_voices) {
             if (mayChange(v.bank, v.voice)) {
                 int size = 0;
-                if (!m_memory->getVoiceData(v.bank, v.voice, &size) || size != v.bytes.size())
+                if (!m_memory->getVoiceData(v.bank, v.voice, &size) || size != v.size)
                     return false;
             } else {
                 difference |= differenceOf(v);
@@ -86,7 +92,8 @@ private:
         short bank = 0;
         short voice = 0;
         const unsigned char* data = nullptr; // where the memory kept it
-        QByteArray bytes;
+        qsizetype size = 0;
+        QByteArray bytes;          // the voice, when compared whole
         bool whole = true;         // compared whole, else at both ends
         std::uint64_t ends[4] = {}; // the first and the last kEnd bytes, kept beside the voice
     };
@@ -95,10 +102,14 @@ private:
     {
         int size = 0;
         v.data = m_memory->getVoiceData(v.bank, v.voice, &size);
-        v.bytes = v.data ? QByteArray(reinterpret_cast<const char*>(v.data), size) : QByteArray();
-        v.whole = m_compare == Whole || v.bytes.size() <= 2 * kEnd;
-        if (!v.whole)
-            readEnds(v.data, v.bytes.size(), v.ends);
+        v.size = v.data ? size : 0;
+        v.whole = m_compare == Whole || v.size <= 2 * kEnd;
+        // Only what is compared is kept: the whole voice, or its ends.
+        v.bytes.resize(v.whole ? v.size : 0);
+        if (v.whole && v.size > 0)
+            std::memcpy(v.bytes.data(), v.data, size_t(v.size));
+        else if (!v.whole)
+            readEnds(v.data, v.size, v.ends);
     }
 
     // Read as words of eight bytes: a copy of a word becomes one load, a longer one a call.
@@ -114,7 +125,7 @@ private:
     // Zero when the voice still holds its bytes (at both ends, when only they are compared).
     std::uint64_t differenceOf(const Voice& v) const
     {
-        const qsizetype size = v.bytes.size();
+        const qsizetype size = v.size;
         if (v.whole)
             return size != 0 && std::memcmp(v.data, v.bytes.constData(), size_t(size)) != 0;
         std::uint64_t now[4];

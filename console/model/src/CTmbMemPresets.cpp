@@ -42,9 +42,14 @@ bool CTmbMem::writePresets(const QString& path, QString* problem) const
 int CTmbMem::readPresets(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    return file.open(QIODevice::ReadOnly) ? readPresets(&file) : 0;
+}
+
+int CTmbMem::readPresets(QIODevice* device)
+{
+    if (!device)
         return 0;
-    QDataStream in(&file);
+    QDataStream in(device);
     in.setVersion(QDataStream::Qt_3_3);
 
     // Every record is checked before any voice is replaced, so a damaged file loses nothing.

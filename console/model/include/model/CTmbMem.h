@@ -11,6 +11,7 @@
 
 class CEditorBlk;
 class CIniFileJob;
+class QIODevice;
 class CMidiFormat;
 class CPrmCtrl;
 
@@ -188,6 +189,8 @@ public:
     // complete; the read checks the whole file before it replaces any voice.
     bool writePresets(const QString& path, QString* problem = nullptr) const override;
     int readPresets(const QString& path) override;
+    // The same read from a device open for reading, from its current position.
+    int readPresets(QIODevice* device);
 
 private:
     bool readBank(CIniFileJob& ini, TMBMEM_INFO* bank, TMBMEM_MEM_INFO* memory);

@@ -25,20 +25,37 @@ const QByteArray& testPartsIni()
     return parts;
 }
 
-// The small multi as the tests make it, made once: each run writes to a copy of it.
-const remotetest::FakeMulti& testMulti()
+// The small multi as the tests make it, made once: each run drives it, and what the run changed
+// in it is put back after the run (a copy of its fifty parameters for every run cost a twentieth
+// of the run).
+remotetest::FakeMulti& testMulti()
 {
-    static const remotetest::FakeMulti multi;
+    static remotetest::FakeMulti multi;
     return multi;
+}
+
+// Puts back the parameters the manager wrote and forgets what the multi recorded and the port of
+// the run.
+void restore(remotetest::FakeMulti& multi)
+{
+    static remotetest::FakeMulti fresh;
+    for (const auto& write : multi.writes)
+        multi.param(write.first)->current = fresh.param(write.first)->current;
+    multi.writes.clear();
+    multi.muteCalls.clear();
+    multi.soloCalls.clear();
+    multi.changes.clear();
+    multi.copies.clear();
+    multi.insertBits = fresh.insertBits;
+    multi.surfacePort = nullptr;
 }
 
 // Starts a manager on the fuzzed files and drives the surface it defines.
 void drive(const uint8_t* data, size_t size)
 {
     fuzzinput::ensureApplication();
-    // A fresh multi each run: the manager writes to it.
     PlainPortObject port{true};
-    remotetest::FakeMulti owner = testMulti();
+    remotetest::FakeMulti& owner = testMulti();
     owner.inUse = true;
     owner.surfacePort = &port;
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -68,7 +85,7 @@ void drive(const uint8_t* data, size_t size)
     // The surface as the fuzzed file wires it: every key tapped, every encoder turned both ways,
     // every fader moved, so that its windows, pages and parameter rows are walked.
     manager.update(15);
-    const RemoteCtrlDefinition definition = manager.definition();
+    const RemoteCtrlDefinition& definition = manager.definition();
     for (const remotectrl::KEY_INFO& key : definition.keyList) {
         manager.receiveMessage(0x90, key.keyId, 0x7F, true);
         manager.receiveMessage(0x90, key.keyId, 0x00, true);
@@ -89,6 +106,7 @@ void drive(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     drive(data, size);
+    restore(testMulti());
     fuzzinput::forgetInputFiles();
     return 0;
 }

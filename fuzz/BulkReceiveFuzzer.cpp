@@ -16,6 +16,7 @@
 #include "utilities/ScriptedPrompt.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -97,14 +98,24 @@ void request(IBulkEngine* bulk, uint8_t kind, uint8_t argument)
     }
 }
 
-// The dump template's checksum and byte count made to fit the message, so that mutated dumps
-// get past the checks into the engine's storing.
-void fix(CPrmCtrl& map, uint8_t flags, std::vector<uint8_t>& m)
+// The dump template of a map, none when it has none; read once, as the definitions do not
+// change while the process runs.
+std::optional<MIDI_FRMT> dumpFormat(CPrmCtrl& map)
 {
     MIDI_TYPE type;
     MIDI_FRMT dump;
     if (!map.getMidiType(&type, 0) || !map.getMidiFormat(&dump, type.bulkDump))
+        return std::nullopt;
+    return dump;
+}
+
+// The dump template's checksum and byte count made to fit the message, so that mutated dumps
+// get past the checks into the engine's storing.
+void fix(const std::optional<MIDI_FRMT>& format, uint8_t flags, std::vector<uint8_t>& m)
+{
+    if (!format)
         return;
+    const MIDI_FRMT& dump = *format;
     const int n = static_cast<int>(m.size());
     if ((flags & bulkinput::FixByteCount) && dump.byte_count_pos >= 0 && dump.byte_count_pos + 1 < n) {
         const int count = n - dump.adrs_pos - dump.adrsLen - 1 - (dump.hasChecksum() ? 1 : 0);
@@ -125,8 +136,11 @@ void fix(CPrmCtrl& map, uint8_t flags, std::vector<uint8_t>& m)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ShippedMaps& shipped = maps();
+    static const std::optional<MIDI_FRMT> multiDump = dumpFormat(shipped.multi);
+    static const std::optional<MIDI_FRMT> voiceDump = dumpFormat(shipped.voice);
     fuzzinput::Bytes in(data, size);
-    CPrmCtrl& map = (in.byte() & 1) ? shipped.voice : shipped.multi;
+    const bool voice = (in.byte() & 1) != 0;
+    CPrmCtrl& map = voice ? shipped.voice : shipped.multi;
     IBulkEngine* bulk = map.bulk();
     shipped.multi.bulk()->stop();
     shipped.voice.bulk()->stop();
@@ -139,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<uint8_t> message = bulkinput::takeMessage(in);
         if (message.empty())
             continue;
-        fix(map, tag, message);
+        fix(voice ? voiceDump : multiDump, tag, message);
         shipped.receive(map, tag, message);
     }
     shipped.multi.bulk()->stop();

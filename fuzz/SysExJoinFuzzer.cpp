@@ -68,13 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     transport.setMaxMessageSize(joininput::kJoinLimit);
     transport.registerMIDIobserver(&observer);
     qsizetype fed = 0;
-    while (!in.empty() && fed < joininput::kFedLimit) {
+    while (!in.empty()) {
         const uint8_t control = in.byte();
         const int code = (control >> 1) & 0x3F;
+        const size_t size = code == 61 ? 256 : code == 62 ? 1024 : static_cast<size_t>(code);
+        // The chunk that would pass the limit ends the input: the bytes fed stay bounded.
+        if (fed + qsizetype(code == joininput::kFullBuffer ? TWinMIDI::kBufferSize : std::min(size, in.remaining()))
+            > joininput::kFedLimit)
+            break;
         int length = 0;
-        const char* chunk = code == joininput::kFullBuffer
-                                ? buffer.full(in, &length)
-                                : buffer.take(in, code == 61 ? 256 : code == 62 ? 1024 : static_cast<size_t>(code), &length);
+        const char* chunk = code == joininput::kFullBuffer ? buffer.full(in, &length) : buffer.take(in, size, &length);
         fed += length;
         observer.longestChunk = std::max<qsizetype>(observer.longestChunk, length);
         if (transport.feed(chunk, length, (control & 1) != 0) != length)

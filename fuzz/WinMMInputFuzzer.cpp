@@ -18,6 +18,7 @@
 #include "transport/TWinMIDI.h"
 #include "winmm/ScriptedMidiDriver.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,6 +44,7 @@ struct OpenInput {
     CheckingObserver observer;
     DrainedWinMIDI* transport = new DrainedWinMIDI;
     HMIDIIN handle = nullptr;
+    std::vector<BYTE> message;
 
     OpenInput()
     {
@@ -88,8 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 1: {
             const size_t length = (size_t(in.byte()) << 8) | in.byte();
-            const QByteArray bytes = in.take(length);
-            s.driver.injectLong(0, std::vector<BYTE>(bytes.begin(), bytes.end()));
+            // One buffer for every message: the driver copies it into the queued buffers, and
+            // a new allocation of up to 64 KB per message costs more than the rest of the run.
+            s.message.resize(std::min(length, in.remaining()));
+            if (!s.message.empty())
+                in.takeInto(reinterpret_cast<char*>(s.message.data()), s.message.size());
+            s.driver.injectLong(0, s.message);
             break;
         }
         case 2:

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -44,10 +45,11 @@ inline void addMessage(QByteArray* out, const QByteArray& message, uint8_t flags
 inline std::vector<uint8_t> takeMessage(fuzzinput::Bytes& in)
 {
     const int length = ((in.byte() << 8) | in.byte()) & kMaxMessage;
-    const QByteArray body = in.take(static_cast<size_t>(length));
-    if (body.size() < 2)
+    std::vector<uint8_t> message(std::min(static_cast<size_t>(length), in.remaining()));
+    if (!message.empty())
+        in.takeInto(reinterpret_cast<char*>(message.data()), message.size());
+    if (message.size() < 2)
         return {};
-    std::vector<uint8_t> message(body.begin(), body.end());
     message.front() = 0xF0;
     message.back() = 0xF7;
     return message;

@@ -7,7 +7,8 @@
 //
 // The joiner's limit is lowered to kJoinLimit, below a full buffer, so that one full buffer or
 // three of the 1024-byte pieces in a pending message pass it; an input feeds at most kFedLimit
-// bytes (a full buffer and some), as what a longer run adds is the same code again.
+// bytes (a full buffer and some): the chunk that would pass it ends the input, as what a longer
+// run adds is the same code again.
 
 #include "transport/TWinMIDI.h"
 

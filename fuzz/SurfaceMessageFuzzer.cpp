@@ -14,6 +14,8 @@
 #include "comm/CRemoteCtrlMng.h"
 #include "utilities/ScriptedPrompt.h"
 
+#include <algorithm>
+
 namespace {
 
 // Row of the page key in the surface file's key list: its light chooses between the windows.
@@ -53,14 +55,16 @@ struct ShippedSurface {
     void startAgain()
     {
         IRemoteControl* remote = memory.multiMap()->remote();
-        if (!manager->isActive())
-            remote->start(1, folder);
         const std::vector<remotectrl::KEY_INFO>& keys = manager->definition().keyList;
+        const bool pageLit = int(keys.size()) > kPageKey && keys[kPageKey].ledValue != 0;
+        const bool held = std::any_of(keys.begin(), keys.end(), [](const remotectrl::KEY_INFO& k) { return k.pressState != 0; });
+        if ((pageLit || held) && !manager->isActive())
+            remote->start(1, folder);
         for (const remotectrl::KEY_INFO& k : keys) {
             if (k.pressState != 0)
                 key(k.keyId, 0);
         }
-        if (int(keys.size()) > kPageKey && keys[kPageKey].ledValue != 0) {
+        if (pageLit) {
             key(keys[kPageKey].keyId, 0x7F);
             key(keys[kPageKey].keyId, 0);
         }

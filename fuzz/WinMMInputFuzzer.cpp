@@ -67,9 +67,10 @@ OpenInput& input()
 const std::vector<BYTE> kLastMessage = {0xF0, 0x7D, 0x10, 0x01, 0x02, 0xF7};
 
 // A reset hands back all 64 queued buffers and the next drain requeues them. A few resets reach
-// every path of that; inputs the fuzzer grows to hundreds of resets (each a new hit count) only
-// repeat it and cost a millisecond each.
-constexpr int kMaxResets = 8;
+// every path of that (a full queue, an empty one, one that long messages have partly used);
+// inputs the fuzzer grows to more resets (each a new hit count) only repeat it and cost a tenth
+// of a millisecond each.
+constexpr int kMaxResets = 4;
 
 } // namespace
 

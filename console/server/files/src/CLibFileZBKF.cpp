@@ -255,22 +255,51 @@ void CLibFileZBKF::exportBank(uchar* image, int bank) const
     }
 }
 
-bool CLibFileZBKF::copyVoice(const uchar* image, CPrmCtrl* map, const ZBKF_DATA& entry, int fileVoice, int bank,
-                             int voice)
+CLibFileZBKF::VoicePlan CLibFileZBKF::voicePlan(CPrmCtrl* map, const ZBKF_DATA& entry, int bank) const
+{
+    VoicePlan plan;
+    IVoiceMemory* voices = map ? map->voiceMemory() : nullptr;
+    if (!voices)
+        return plan;
+    int voiceSize = 0;
+    const uchar* first = voices->getVoiceData(short(bank), 0, &voiceSize);
+    plan.whole = voicelayout::forEachBlock(map->blocks(), m_lists, entry.chunkList,
+                                           [&](const LIBTMBDATA_ADRS& adrs, const BLK& blk, const BLKPRM&) {
+        BlockStep step{blk.size, -1, 0};
+        uchar* at = nullptr;
+        uchar paramSize = 0;
+        short elementSize = 0;
+        if (first && voices->findVoiceParam(short(bank), 0, address(adrs), &at, &paramSize, &elementSize, 0,
+                                            int(adrs.adrs.size()))) {
+            step.voice = at - first;
+            step.elementSize = elementSize;
+        }
+        plan.steps.push_back(step);
+        return true;
+    });
+    return plan;
+}
+
+bool CLibFileZBKF::copyVoice(const uchar* image, CPrmCtrl* map, const VoicePlan& plan, const ZBKF_DATA& entry,
+                             int fileVoice, int bank, int voice)
 {
     IVoiceMemory* voices = map ? map->voiceMemory() : nullptr;
     qint64 position = dataPosition(image, entry, fileVoice);
     if (!voices || position < 0)
         return false;
-    return voicelayout::forEachBlock(map->blocks(), m_lists, entry.chunkList,
-                                     [&](const LIBTMBDATA_ADRS& adrs, const BLK& blk, const BLKPRM&) {
-        if (position + blk.size > m_template.size())
+    int voiceSize = 0;
+    uchar* data = voices->getVoiceData(short(bank), short(voice), &voiceSize);
+    for (const BlockStep& step : plan.steps) {
+        if (position + step.size > m_template.size())
             return false;
-        int changed = 0;
-        voices->storeVoiceParam(short(bank), short(voice), address(adrs), image + position, blk.size, &changed);
-        position += blk.size;
-        return true;
-    });
+        // The element copy may run on into the next block of the voice, never past its end; a
+        // block shorter than its element copies nothing.
+        const qint64 length = std::min<qint64>(std::max<short>(step.elementSize, 0), voiceSize - step.voice);
+        if (data && step.voice >= 0 && length >= 0 && step.size >= length)
+            std::memcpy(data + step.voice, image + position, size_t(length));
+        position += step.size;
+    }
+    return plan.whole;
 }
 
 void CLibFileZBKF::importAll(const uchar* image)
@@ -278,10 +307,11 @@ void CLibFileZBKF::importAll(const uchar* image)
     if (!usable() || !m_map)
         return;
     for (size_t i = 0; i < m_data.size(); ++i) {
-        if (!validEntry(short(i)))
+        if (!validEntry(short(i)) || voiceCount(short(i)) == 0)
             continue;
+        const VoicePlan plan = voicePlan(m_map, m_data[i], int(i));
         for (int v = 0; v < voiceCount(short(i)); ++v)
-            copyVoice(image, m_map, m_data[i], v, int(i), v);
+            copyVoice(image, m_map, plan, m_data[i], v, int(i), v);
     }
 }
 
@@ -289,7 +319,8 @@ bool CLibFileZBKF::importVoice(const uchar* image, CPrmCtrl* map, short fileBank
                                short voice)
 {
     return usable() && validEntry(fileBank) && fileVoice >= 0 && fileVoice < voiceCount(fileBank)
-           && copyVoice(image, map, m_data[size_t(fileBank)], fileVoice, bank, voice);
+           && copyVoice(image, map, voicePlan(map, m_data[size_t(fileBank)], bank), m_data[size_t(fileBank)],
+                        fileVoice, bank, voice);
 }
 
 QString CLibFileZBKF::voiceName(const uchar* image, short bank, short voice) const

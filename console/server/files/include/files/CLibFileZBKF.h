@@ -70,7 +70,24 @@ private:
     // Position of the voice's data named by its slot in the data chunk (not yet checked against the
     // container's size), or -1 when the chunk or the slot is missing.
     qint64 dataPosition(const uchar* image, const ZBKF_DATA& entry, int voice) const;
-    bool copyVoice(const uchar* image, CPrmCtrl* map, const ZBKF_DATA& entry, int fileVoice, int bank, int voice);
+    // Where each block of an entry's voice data goes in a stored voice of a bank: a block's size in
+    // the data and its place in the voice (-1 when the memory lacks it). Every voice of a bank has
+    // the same layout, so the places found for its first voice serve them all; whole is false when
+    // the layout stops at an address the block model lacks.
+    struct BlockStep {
+        qint64 size;
+        qint64 voice;
+        short elementSize;
+    };
+    struct VoicePlan {
+        std::vector<BlockStep> steps;
+        bool whole = false;
+    };
+    VoicePlan voicePlan(CPrmCtrl* map, const ZBKF_DATA& entry, int bank) const;
+    // Copies the voice's data block by block as far as the blocks lie inside the container; false
+    // when one does not or the plan stops early.
+    bool copyVoice(const uchar* image, CPrmCtrl* map, const VoicePlan& plan, const ZBKF_DATA& entry, int fileVoice,
+                   int bank, int voice);
     void writeEntryList(uchar* image) const;
     void writeNames(uchar* image) const;
     void exportBank(uchar* image, int bank) const;

@@ -2,9 +2,10 @@
 // simulated device built from the shipped definition set: what the device answers to every kind
 // of request, as bulk-receive inputs and as driver chunks for the system-exclusive joiner; and
 // what the simulated surface sends when its keys, faders and encoders are used; and the preset
-// voices as the voice memory writes them; and the tests' small multi map, voice map and surface
-// file as seeds of the definition-file targets. The fuzz build runs it, so the seeds always fit
-// the code they are for; make_corpus.py writes the other definition-file seeds.
+// voices as the voice memory writes them; and the shipped multi and voice maps cut as small as
+// they still load, and the tests' small surface file, as seeds of the definition-file targets.
+// The fuzz build runs it, so the seeds always fit the code they are for; make_corpus.py writes
+// the other definition-file seeds.
 //   vela_fuzz_make_corpus <seed folder>
 
 #include "BulkReceiveInput.h"

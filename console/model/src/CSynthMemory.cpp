@@ -99,7 +99,7 @@ CSynthMemory::~CSynthMemory()
 bool CSynthMemory::createMaps()
 {
     // The box's own text, then the file and the reason on a line of their own.
-    const auto failed = [this](const char* text, const CPrmCtrl& map) {
+    const auto failed = [](const char* text, const CPrmCtrl& map) {
         showErrorBox(QLatin1String(text) + QStringLiteral("\n - Check your TZEditor folder is installed correctly\n")
                       + map.loadProblem());
         return false;

@@ -1,14 +1,12 @@
 #include "FuzzInput.h"
 
-#include "model/CDataFolder.h"
-#include "model/CIniFileData.h"
+#include "FuzzFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -16,8 +14,6 @@
 #include <cstdlib>
 
 namespace fuzzinput {
-
-namespace {
 
 QTemporaryDir& processFolder()
 {
@@ -52,28 +48,6 @@ const QString& inputFolder()
     return folder;
 }
 
-} // namespace
-
-QString writeFile(const uint8_t* data, size_t size, const QString& name)
-{
-    static QSet<QString> madeFolders;
-    // What was parsed from the folder belonged to the previous input.
-    forgetInputFiles();
-    const QString path = inputFolder() + "/" + name;
-    const QString parent = QFileInfo(path).path();
-    if (!madeFolders.contains(parent)) {
-        QDir().mkpath(parent);
-        madeFolders.insert(parent);
-    }
-    write(path, data, size);
-    return path;
-}
-
-void forgetInputFiles()
-{
-    forgetIniFilesBelow(inputFolder());
-}
-
 QString overwriteFile(const uint8_t* data, size_t size)
 {
     static const QString path = processFolder().path() + QStringLiteral("/scratch");
@@ -81,31 +55,11 @@ QString overwriteFile(const uint8_t* data, size_t size)
     return path;
 }
 
-QString freshFolder()
-{
-    // Only the latest folder is kept: the one before belonged to the previous input.
-    static QString previous;
-    if (!previous.isEmpty()) {
-        QDir(previous).removeRecursively();
-        // Its files were parsed into the process-wide cache: they go with it, so the cache
-        // stays as small as one input.
-        forgetIniFilesBelow(previous);
-    }
-    previous = processFolder().path() + QStringLiteral("/%1").arg(nextNumber());
-    QDir().mkpath(previous);
-    return previous;
-}
-
 QString ownFolder(const QString& name)
 {
     const QString folder = processFolder().path() + QLatin1Char('/') + name;
     QDir().mkpath(folder);
     return folder;
-}
-
-QString dataFolder()
-{
-    return CDataFolder::moduleFolder();
 }
 
 void keepUserFoldersPrivate()

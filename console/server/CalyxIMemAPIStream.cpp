@@ -8,24 +8,23 @@
 // in the host's order (1: the memory image follows).
 //
 // A load reads what it needs before it changes anything; the memory takes over images only once
-// they were read whole and checked, and preferences a damaged blob changed are put back, so a
-// refused stream leaves the editor as it was.
+// they and the rest of the blob were read whole and checked, and preferences a damaged blob
+// changed are put back, so a refused stream leaves the editor as it was.
 
 #include "CalyxIMemAPI.h"
 
 #include "CalyxIMemAPIQObject.h"
 
 #include "com/Stream.h"
+#include "files/HostStreamDevice.h"
 #include "interfaces/IPrefsQuery.h"
 #include "model/CSynthMemory.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
 #include <QUuid>
 #include <QtEndian>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -35,9 +34,6 @@ constexpr char kTag[4] = {'E', 'N', 'E', 'S'};
 constexpr char kVersion[4] = {'2', '0', '0', '0'};
 // No project of the editor comes near this; a longer length is a damaged stream.
 constexpr quint32 kMaxBlobSize = 64u * 1024u * 1024u;
-// A long blob is read in steps, so that a length the stream does not hold allocates no more
-// than what the stream really gives.
-constexpr qsizetype kReadStep = 1024 * 1024;
 
 constexpr int kOldHeaderSize = 240;
 constexpr int kOldDeviceByte = 1;
@@ -62,19 +58,6 @@ HRESULT writeExactly(IStream* stream, const void* buffer, ULONG count)
     if (FAILED(result))
         return result;
     return written == count ? S_OK : E_FAIL;
-}
-
-HRESULT readBlob(IStream* stream, quint32 length, QByteArray* blob)
-{
-    blob->clear();
-    while (blob->size() < qsizetype(length)) {
-        const qsizetype step = std::min<qsizetype>(kReadStep, qsizetype(length) - blob->size());
-        const qsizetype at = blob->size();
-        blob->resize(at + step);
-        if (const HRESULT result = readExactly(stream, blob->data() + at, ULONG(step)); result != S_OK)
-            return result;
-    }
-    return S_OK;
 }
 
 // A GUID as the host keeps it in memory: Data1 to Data3 little-endian, then the eight bytes.
@@ -138,9 +121,20 @@ HRESULT CalyxIMemAPI::MAPI_loadState(QDataStream* stream)
     MAPI_loadSettings();
     if (loaded != S_OK)
         return loaded;
-    if (!m_memory->loadViaStream(stream))
+    // The bytes after the images (the layout) are read whole before the memory takes the images
+    // over: a stream that gives fewer bytes than it announced changes no voice.
+    QByteArray rest;
+    const auto readRest = [stream, &rest] {
+        QIODevice* device = stream->device();
+        rest = device->readAll();
+        return device->bytesAvailable() == 0;
+    };
+    if (!m_memory->loadViaStream(stream, readRest))
         return E_FAIL;
-    prefs->LoadLayout(stream);
+    QDataStream layout(rest);
+    layout.setVersion(stream->version());
+    layout.setByteOrder(stream->byteOrder());
+    prefs->LoadLayout(&layout);
     if (m_facade)
         m_facade->NotifyAll();
     return S_OK;
@@ -188,14 +182,14 @@ HRESULT CalyxIMemAPI::MAPI_loadFromStream(IStream* stream)
     const quint32 size = qFromBigEndian<quint32>(length);
     if (size > kMaxBlobSize)
         return E_FAIL;
-    QByteArray blob;
-    if (const HRESULT result = readBlob(stream, size, &blob); result != S_OK)
-        return result;
     IPrefsQuery* prefs = MAPI_prefs();
     if (!prefs || !m_memory)
         return E_UNEXPECTED;
     PrefsSnapshot before(prefs);
-    QDataStream in(blob);
+    // The blob is read from the host's stream as it is parsed: the images go straight to the
+    // memory's staged voices, and a blob cut short fails the load with nothing taken over.
+    HostStreamDevice blob(stream, size);
+    QDataStream in(&blob);
     const HRESULT result = MAPI_loadState(&in);
     if (result != S_OK) {
         before.restore();

@@ -772,7 +772,8 @@ bool CSynthMemory::saveViaStream(QDataStream* stream)
     return multiFile && voiceFile && voiceFile->write(stream) && multiFile->write(stream);
 }
 
-bool CSynthMemory::loadStreamImages(const std::function<bool(ILibraryFile&, QByteArray*)>& readImage, bool* muteSolo)
+bool CSynthMemory::loadStreamImages(const std::function<bool(ILibraryFile&, QByteArray*)>& readImage,
+                                    const std::function<bool()>& ready, bool* muteSolo)
 {
     const QString name = QStringLiteral("loadViaStream");
     std::unique_ptr<ILibraryFile> multiFile = m_server->createLibraryFile(m_multi.get(), name);
@@ -783,7 +784,7 @@ bool CSynthMemory::loadStreamImages(const std::function<bool(ILibraryFile&, QByt
     // changes nothing.
     QByteArray voiceImage;
     QByteArray multiImage;
-    if (!readImage(*voiceFile, &voiceImage) || !readImage(*multiFile, &multiImage))
+    if (!readImage(*voiceFile, &voiceImage) || !readImage(*multiFile, &multiImage) || (ready && !ready()))
         return false;
     if (!voiceFile->load(voiceImage.constData()) || !multiFile->load(multiImage.constData()))
         return false;
@@ -791,13 +792,13 @@ bool CSynthMemory::loadStreamImages(const std::function<bool(ILibraryFile&, QByt
     return true;
 }
 
-bool CSynthMemory::loadViaStream(QDataStream* stream)
+bool CSynthMemory::loadViaStream(QDataStream* stream, const std::function<bool()>& ready)
 {
     if (!m_server || !m_multi || !m_voice || !stream)
         return false;
     bool muteSolo = false;
     if (!loadStreamImages([stream](ILibraryFile& file, QByteArray* image) { return file.read(stream, image); },
-                          &muteSolo))
+                          ready, &muteSolo))
         return false;
     refreshAfterLoad(!muteSolo);
     return true;
@@ -818,7 +819,7 @@ bool CSynthMemory::loadViaComStream(IStream* stream)
             return stream->Read(image->data(), ULONG(size), &got) == S_OK && got == ULONG(size)
                    && file.check(image->constData());
         },
-        &muteSolo);
+        {}, &muteSolo);
     if (!loaded)
         return false;
     refreshAfterLoad(true);

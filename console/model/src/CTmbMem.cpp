@@ -48,6 +48,7 @@ void CTmbMem::clear()
 {
     m_banks.clear();
     m_voices.clear();
+    m_staged.clear();
     m_initVoices.clear();
     m_duplicates.clear();
     m_templateNames.clear();
@@ -332,6 +333,38 @@ uchar* CTmbMem::getVoiceData(short bank, short voice, int* size)
         return nullptr;
     *size = info->voiceSize;
     return validVoice(bank, voice) ? m_voices[bank][voice].data() : nullptr;
+}
+
+int CTmbMem::stageBank(short bank)
+{
+    if (bank < 0 || bank >= bankCount())
+        return -1;
+    if (m_staged.size() != m_voices.size())
+        m_staged.resize(m_voices.size());
+    // Every voice of a bank has the bank's size, from the map's load to the next: a bank's staged
+    // buffers, once shaped, keep their shape through every swap.
+    const std::vector<std::vector<uchar>>& voices = m_voices[size_t(bank)];
+    std::vector<std::vector<uchar>>& staged = m_staged[size_t(bank)];
+    if (staged.size() != voices.size()) {
+        staged.resize(voices.size());
+        for (size_t v = 0; v < voices.size(); ++v)
+            staged[v].resize(voices[v].size());
+    }
+    return int(staged.size());
+}
+
+void CTmbMem::takeStagedVoices(short bank, int count)
+{
+    if (bank < 0 || size_t(bank) >= m_staged.size() || m_staged[size_t(bank)].size() != m_voices[size_t(bank)].size())
+        return;
+    std::vector<std::vector<uchar>>& voices = m_voices[size_t(bank)];
+    std::vector<std::vector<uchar>>& staged = m_staged[size_t(bank)];
+    if (size_t(std::max(count, 0)) >= voices.size()) {
+        voices.swap(staged);
+        return;
+    }
+    for (int v = 0; v < count; ++v)
+        voices[size_t(v)].swap(staged[size_t(v)]);
 }
 
 bool CTmbMem::moveVoices(int bank, int from, int to, int count)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 const uchar* bytesOf(const QByteArray& a)
@@ -114,6 +116,36 @@ TEST_F(TmbMemTest, MoveVoicesReordersTheBank)
         EXPECT_EQ(order, m.order) << m.from << "->" << m.to << " x" << m.count;
     }
     EXPECT_FALSE(mem.moveVoices(9, 0, 1, 1));
+}
+
+// A load gives a bank staged buffers, fills them and swaps the first voices in: the voices it did
+// not take keep their bytes, and the swapped-out buffers serve the next load.
+TEST_F(TmbMemTest, StagedVoicesAreTakenOverUpToTheCountAndKeptForTheNextLoad)
+{
+    EXPECT_EQ(mem.stageBank(9), -1);
+    EXPECT_EQ(mem.stageBank(-1), -1);
+    EXPECT_EQ(mem.stagedVoice(kUserBank, 0), nullptr) << "not staged yet";
+    const auto named = [](int round, int voice) { return QStringLiteral("new%1").arg(round * 10 + voice); };
+    // Three voices taken, then the whole bank, then three again over the buffers swapped out.
+    const int takes[] = {3, 8, 3};
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(mem.stageBank(kUserBank), 8);
+        EXPECT_EQ(mem.stagedVoice(kUserBank, 8), nullptr);
+        for (short v = 0; v < 8; ++v) {
+            mem.setVoiceName(kUserBank, v, named(round, v));
+            int size = 0;
+            const uchar* stored = mem.getVoiceData(kUserBank, v, &size);
+            std::memcpy(mem.stagedVoice(kUserBank, v), stored, size_t(size));
+            mem.setVoiceName(kUserBank, v, QStringLiteral("old"));
+        }
+        mem.takeStagedVoices(kUserBank, takes[round]);
+        for (short v = 0; v < 8; ++v)
+            EXPECT_EQ(mem.voiceName(kUserBank, v), v < takes[round] ? named(round, v) : QStringLiteral("old"))
+                << round << v;
+    }
+    mem.takeStagedVoices(9, 8);
+    mem.takeStagedVoices(kUserBank, -1);
+    EXPECT_EQ(mem.voiceName(kUserBank, 0), named(2, 0));
 }
 
 TEST_F(TmbMemTest, ParametersAreFoundByTheirPlaceInTheVoice)

@@ -148,11 +148,14 @@ TEST_F(ProjectStream, ARoundTripBringsBackPreferencesVoicesMultiMuteAndLayout)
     EXPECT_EQ(rig.server->memory()->multiMap()->deviceSettings().deviceNumber, 3);
 }
 
-// Every refused stream leaves the preferences and the memory as they were.
+// Every refused stream leaves the preferences and the memory as they were; the voices a refused
+// load read never reach the memory, and whole streams after refused ones load as they were saved.
 TEST_F(ProjectStream, DamagedAndForeignStreamsAreRefusedWithNothingChanged)
 {
     const QByteArray saved = save();
+    const QByteArray savedImage = memoryImage();
     edit();
+    const QByteArray edited = save();
     const QByteArray image = memoryImage();
     const auto prefs = rig.prefs.values;
 
@@ -189,12 +192,18 @@ TEST_F(ProjectStream, DamagedAndForeignStreamsAreRefusedWithNothingChanged)
         {"lengthPastTheStream", longer},
         {"damagedImage", badImage},
         {"damagedMultiImage", badMulti},
+        {"cutAfterTheVoiceImage", saved.left(multiAt - 4)},
     };
     for (const auto& c : cases) {
         EXPECT_NE(load(c.bytes), S_OK) << c.name;
         EXPECT_EQ(memoryImage(), image) << c.name;
         EXPECT_EQ(rig.prefs.values, prefs) << c.name;
     }
+    ASSERT_EQ(load(saved), S_OK);
+    EXPECT_EQ(memoryImage(), savedImage);
+    EXPECT_NE(load(badMulti), S_OK);
+    ASSERT_EQ(load(edited), S_OK);
+    EXPECT_EQ(memoryImage(), image);
 }
 
 // The older layout: a 240-byte header with the device number in byte 1, four pairs of a word

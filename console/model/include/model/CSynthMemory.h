@@ -118,7 +118,9 @@ public:
     bool fileSave(const QString& name);
     bool saveViaStream(QDataStream* stream);
     // A stream whose voice or multi image is cut short, damaged or foreign changes nothing.
-    bool loadViaStream(QDataStream* stream);
+    // ready, when given, runs once both images were read and checked, before either is taken
+    // over; its false fails the load with nothing changed.
+    bool loadViaStream(QDataStream* stream, const std::function<bool()>& ready = {});
     bool loadViaComStream(IStream* stream);
 
     // The edit-buffer snapshot of the multi map.
@@ -136,7 +138,8 @@ private:
     // Reads a project stream's voice image and then its multi image, each through readImage
     // (which checks it), and only when both are whole and the maps' loads each into its map.
     // *muteSolo tells whether the multi image held mute and solo.
-    bool loadStreamImages(const std::function<bool(ILibraryFile&, QByteArray*)>& readImage, bool* muteSolo);
+    bool loadStreamImages(const std::function<bool(ILibraryFile&, QByteArray*)>& readImage,
+                          const std::function<bool()>& ready, bool* muteSolo);
     void refreshAfterLoad(bool clearMuteSolo);
     bool bankSelect(int part, int* msb, int* lsb);
     bool validBank(int bank) const;

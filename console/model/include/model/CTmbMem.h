@@ -124,6 +124,21 @@ public:
     // The voice's buffer with *size = the bank's voiceSize; null (size still set) for a voice out
     // of range, null (size untouched) for a bank out of range.
     uchar* getVoiceData(short bank, short voice, int* size) override;
+    // Gives every voice of the bank a buffer of the voice's size beside the stored one, kept across
+    // loads, that a load fills before it takes the voice over; answers the bank's voices, -1 for
+    // a bank out of range.
+    int stageBank(short bank);
+    // The staged buffer of a voice of a bank that stageBank gave buffers; null out of range.
+    uchar* stagedVoice(short bank, short voice)
+    {
+        if (bank < 0 || size_t(bank) >= m_staged.size() || voice < 0 || size_t(voice) >= m_staged[size_t(bank)].size())
+            return nullptr;
+        return m_staged[size_t(bank)][size_t(voice)].data();
+    }
+    // Swaps the first `count` voices of a staged bank (fewer when the bank holds fewer) with their
+    // filled staged buffers: a load takes its voices over without a copy. A pointer that
+    // getVoiceData handed out before then points into a staged buffer, which the next load fills.
+    void takeStagedVoices(short bank, int count);
     // Reorders the voice buffers of a bank; false when an index is out of range.
     bool moveVoices(int bank, int from, int to, int count) override;
     const uchar* getInitVoice(short bank) const override;
@@ -217,6 +232,8 @@ private:
     // Per bank, voiceNum buffers of voiceSize bytes (none for a bank that stands for the edit
     // buffer). Plain vectors: handed-out pointers stay valid while the buffers are reordered.
     std::vector<std::vector<std::vector<uchar>>> m_voices;
+    // The staged buffers, shaped like m_voices as far as a load filled them.
+    std::vector<std::vector<std::vector<uchar>>> m_staged;
     std::vector<TMBMEM_INIT_INFO> m_initVoices;
     std::vector<TMBMEM_DUPLICATE_ADRS> m_duplicates;
     CStrArray m_templateNames;

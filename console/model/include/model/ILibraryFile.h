@@ -28,7 +28,9 @@ public:
     virtual int dataSize() const = 0;
     // One data image of dataSize() bytes from the stream into image (when given); the image is
     // checked, nothing is taken over. Over a stream of bytes in memory the image shares those
-    // bytes and lasts as long as they do.
+    // bytes and lasts as long as they do. From another stream, records that are whole voices go
+    // into the voice memory's staged buffers instead (their bytes in the image are unset) and the
+    // load that follows takes those over.
     virtual bool read(QDataStream* stream, QByteArray* image) = 0;
     virtual bool write(QDataStream* stream) = 0;
     // A data image of dataSize() bytes is the map's; nothing is taken over.

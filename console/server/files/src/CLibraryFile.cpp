@@ -417,13 +417,11 @@ void CLibraryFile::importAll(const QByteArray& image)
         m_container->importAll(bytes(image));
         return;
     }
-    // Files of older generations lack the third voice bank: the memory keeps its voices there.
-    const int code = generationCode(m_fileName);
     IVoiceMemory* voices = m_map ? m_map->voiceMemory() : nullptr;
     if (!voices)
         return;
     for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
-        if (i == 2 && code != 4 && code != -1)
+        if (!importsEntry(i))
             continue;
         const VOICEDATA_DATA& e = m_settings.voiceData[i];
         const std::shared_ptr<const RecordPlan> kept = passPlan(int(i), int(i));
@@ -436,6 +434,80 @@ void CLibraryFile::importAll(const QByteArray& image)
             if (uchar* stored = voices->getVoiceData(short(i), short(v), &voiceSize))
                 copyRecord(stored, record, plan);
         }
+    }
+}
+
+bool CLibraryFile::importsEntry(size_t entry) const
+{
+    // Files of older generations lack the third voice bank: the memory keeps its voices there.
+    if (entry != 2)
+        return true;
+    const int code = generationCode(m_fileName);
+    return code == 4 || code == -1;
+}
+
+CTmbMem* CLibraryFile::stagingMemory() const
+{
+    auto* voices = m_container ? nullptr : dynamic_cast<CTmbMem*>(m_map->voiceMemory());
+    if (!voices)
+        return nullptr;
+    std::vector<Span> records;
+    records.reserve(m_settings.voiceData.size());
+    for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
+        const VOICEDATA_DATA& e = m_settings.voiceData[i];
+        if (importsEntry(i)) {
+            const std::vector<RecordStep>& steps = passPlan(int(i), int(i))->steps;
+            if (steps.size() != 1 || steps[0].record != 0 || steps[0].voice != 0
+                || steps[0].count != voices->bankVoiceSize(int(i)))
+                return nullptr;
+        }
+        const qint64 begin = recordOffset(int(i), 0);
+        records.push_back({begin, begin + qint64(e.count) * e.recordSize});
+    }
+    std::sort(records.begin(), records.end());
+    for (size_t k = 1; k < records.size(); ++k) {
+        if (records[k].first < records[k - 1].second)
+            return nullptr;
+    }
+    return voices;
+}
+
+bool CLibraryFile::readStaged(QDataStream* stream, CTmbMem* voices, QByteArray* image)
+{
+    const qint64 size = dataSize();
+    *image = QByteArray(size, Qt::Uninitialized);
+    char* out = image->data();
+    streambytes::RawReader reader(stream);
+    const auto readTo = [&reader](void* to, qint64 count) { return reader.read(to, count); };
+    std::vector<std::pair<qint64, size_t>> entries; // first record, entry
+    entries.reserve(m_settings.voiceData.size());
+    for (size_t i = 0; i < m_settings.voiceData.size(); ++i)
+        entries.push_back({recordOffset(int(i), 0), i});
+    std::sort(entries.begin(), entries.end());
+    qint64 at = 0;
+    for (const auto& [first, entry] : entries) {
+        if (!readTo(out + at, first - at))
+            return false;
+        at = first;
+        const VOICEDATA_DATA& e = m_settings.voiceData[entry];
+        const int held = importsEntry(entry) ? voices->stageBank(short(entry)) : 0;
+        const qint64 voiceSize = voices->bankVoiceSize(int(entry));
+        // A voice the memory does not hold keeps its record in the image, as the import skips it.
+        for (int v = 0; v < e.count; ++v, at += e.recordSize) {
+            if (v < held ? !readTo(voices->stagedVoice(short(entry), short(v)), voiceSize)
+                               || !readTo(out + at + voiceSize, e.recordSize - voiceSize)
+                         : !readTo(out + at, e.recordSize))
+                return false;
+        }
+    }
+    return readTo(out + at, size - at);
+}
+
+void CLibraryFile::takeStaged(CTmbMem* voices) const
+{
+    for (size_t i = 0; i < m_settings.voiceData.size(); ++i) {
+        if (importsEntry(i))
+            voices->takeStagedVoices(short(i), m_settings.voiceData[i].count);
     }
 }
 
@@ -562,7 +634,11 @@ bool CLibraryFile::load(const void* image)
 {
     if (!check(image))
         return false;
-    importAll(QByteArray::fromRawData(static_cast<const char*>(image), dataSize()));
+    if (m_staged)
+        takeStaged(m_staged);
+    else
+        importAll(QByteArray::fromRawData(static_cast<const char*>(image), dataSize()));
+    m_staged = nullptr;
     if (m_readTrailer) {
         setMuteSolo(*m_readTrailer);
         m_readTrailer.reset();
@@ -573,6 +649,7 @@ bool CLibraryFile::load(const void* image)
 bool CLibraryFile::read(QDataStream* stream, QByteArray* out)
 {
     m_readTrailer.reset();
+    m_staged = nullptr;
     if (!usable() || !stream)
         return false;
     const int size = dataSize();
@@ -580,7 +657,16 @@ bool CLibraryFile::read(QDataStream* stream, QByteArray* out)
     *stream >> length;
     if (stream->status() != QDataStream::Ok || length != quint32(size))
         return false;
-    const QByteArray image = streambytes::read(stream, size);
+    // Bytes in memory are shared and copied once by the load; from any other stream the records
+    // go straight to where the load takes them over.
+    CTmbMem* staging = streambytes::inMemory(stream) ? nullptr : stagingMemory();
+    QByteArray image;
+    if (staging) {
+        if (!readStaged(stream, staging, &image))
+            return false;
+    } else {
+        image = streambytes::read(stream, size);
+    }
     if (image.size() != size)
         return false;
     QByteArray trailer;
@@ -598,6 +684,7 @@ bool CLibraryFile::read(QDataStream* stream, QByteArray* out)
         return false;
     if (isDocument())
         m_readTrailer = trailer.size() == kTrailerSize && isTrailer(trailer.constData()) ? trailer : QByteArray();
+    m_staged = staging;
     if (out)
         *out = image;
     return true;

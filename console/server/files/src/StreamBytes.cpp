@@ -5,6 +5,25 @@
 
 namespace streambytes {
 
+bool inMemory(const QDataStream* stream)
+{
+    return qobject_cast<const QBuffer*>(stream->device()) != nullptr;
+}
+
+RawReader::RawReader(QDataStream* stream) : m_stream(stream), m_host(dynamic_cast<HostStreamDevice*>(stream->device()))
+{
+}
+
+bool RawReader::readThroughStream(void* to, qint64 count)
+{
+    // A host's stream that came short has failed the read; any other stream reads on its own.
+    if (!m_host && m_stream->status() == QDataStream::Ok
+        && m_stream->readRawData(static_cast<char*>(to), int(count)) == count)
+        return true;
+    m_stream->setStatus(QDataStream::ReadPastEnd);
+    return false;
+}
+
 QByteArray read(QDataStream* stream, qsizetype size)
 {
     if (size < 0 || stream->status() != QDataStream::Ok)

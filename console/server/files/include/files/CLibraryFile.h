@@ -15,6 +15,7 @@
 class CBlkAdrs;
 class CLibFileZBKF;
 class CPrmCtrl;
+class CTmbMem;
 class LibraryLayouts;
 struct LibraryLayout;
 
@@ -84,6 +85,17 @@ private:
     // template's header and catalogue.
     bool accepts(const QByteArray& image) const;
     void importAll(const QByteArray& image);
+    // Whether importAll takes over the records of voice-data entry `entry` (older generations lack
+    // the third bank).
+    bool importsEntry(size_t entry) const;
+    // The memory the records can be read into whole: a flat layout whose every imported entry's
+    // plan is one copy of the whole voice, with the entries' records apart from each other; else
+    // null.
+    CTmbMem* stagingMemory() const;
+    // The image from a stream that is no bytes in memory, its records read straight into the
+    // staged voices of the memory (their bytes in the image are left unset).
+    bool readStaged(QDataStream* stream, CTmbMem* voices, QByteArray* image);
+    void takeStaged(CTmbMem* voices) const;
     bool importRecord(const uchar* image, int fileBank, int fileVoice, int bank, int voice);
     bool wholeImage(const QByteArray& file) const;
     bool headerAt(const QByteArray& image, const QByteArray& header) const;
@@ -130,4 +142,7 @@ private:
     // The trailer the last read of a document found (empty: none), for the load that follows.
     std::optional<QByteArray> m_readTrailer;
     bool m_noTrailer = false;
+    // The memory whose staged voices the last read filled, for the load that follows; null when
+    // the read kept its records in the image.
+    CTmbMem* m_staged = nullptr;
 };

@@ -478,7 +478,6 @@ bool CLibraryFile::readStaged(QDataStream* stream, CTmbMem* voices, QByteArray* 
     *image = QByteArray(size, Qt::Uninitialized);
     char* out = image->data();
     streambytes::RawReader reader(stream);
-    const auto readTo = [&reader](void* to, qint64 count) { return reader.read(to, count); };
     std::vector<std::pair<qint64, size_t>> entries; // first record, entry
     entries.reserve(m_settings.voiceData.size());
     for (size_t i = 0; i < m_settings.voiceData.size(); ++i)
@@ -486,7 +485,7 @@ bool CLibraryFile::readStaged(QDataStream* stream, CTmbMem* voices, QByteArray* 
     std::sort(entries.begin(), entries.end());
     qint64 at = 0;
     for (const auto& [first, entry] : entries) {
-        if (!readTo(out + at, first - at))
+        if (!reader.read(out + at, first - at))
             return false;
         at = first;
         const VOICEDATA_DATA& e = m_settings.voiceData[entry];
@@ -494,13 +493,13 @@ bool CLibraryFile::readStaged(QDataStream* stream, CTmbMem* voices, QByteArray* 
         const qint64 voiceSize = voices->bankVoiceSize(int(entry));
         // A voice the memory does not hold keeps its record in the image, as the import skips it.
         for (int v = 0; v < e.count; ++v, at += e.recordSize) {
-            if (v < held ? !readTo(voices->stagedVoice(short(entry), short(v)), voiceSize)
-                               || !readTo(out + at + voiceSize, e.recordSize - voiceSize)
-                         : !readTo(out + at, e.recordSize))
+            if (v < held ? !reader.read(voices->stagedVoice(short(entry), short(v)), voiceSize)
+                               || !reader.read(out + at + voiceSize, e.recordSize - voiceSize)
+                         : !reader.read(out + at, e.recordSize))
                 return false;
         }
     }
-    return readTo(out + at, size - at);
+    return reader.read(out + at, size - at);
 }
 
 void CLibraryFile::takeStaged(CTmbMem* voices) const

@@ -16,12 +16,7 @@ RawReader::RawReader(QDataStream* stream) : m_stream(stream), m_host(dynamic_cas
 
 bool RawReader::readThroughStream(void* to, qint64 count)
 {
-    // A host's stream that came short has failed the read; any other stream reads on its own.
-    if (!m_host && m_stream->status() == QDataStream::Ok
-        && m_stream->readRawData(static_cast<char*>(to), int(count)) == count)
-        return true;
-    m_stream->setStatus(QDataStream::ReadPastEnd);
-    return false;
+    return m_stream->status() == QDataStream::Ok && m_stream->readRawData(static_cast<char*>(to), int(count)) == count;
 }
 
 QByteArray read(QDataStream* stream, qsizetype size)

@@ -3,8 +3,7 @@
 #include "files/HostStreamDevice.h"
 
 #include <QByteArray>
-
-class QDataStream;
+#include <QDataStream>
 
 // Raw bytes of a data stream without a copy where the stream lies over bytes in memory (a
 // QBuffer, as the project stream's blob is): an image of half a megabyte is then neither copied
@@ -24,7 +23,10 @@ public:
     {
         if (count == 0)
             return true;
-        return m_host && m_host->readExactly(to, count) ? true : readThroughStream(to, count);
+        const bool read = m_host ? m_host->readExactly(to, count) : readThroughStream(to, count);
+        if (!read)
+            m_stream->setStatus(QDataStream::ReadPastEnd);
+        return read;
     }
 
 private:

@@ -30,11 +30,9 @@ constexpr Segment kBoardPart[] = {
     {131, 103, 22, K::Slot, 2}, {165, 125, 3, K::Copy},     {168, 128, 22, K::Slot, 3},
     {202, 150, 34, K::Slot, 4}, {236, 184, 2, K::Controls}, {246, 194, 103, K::Copy},
 };
-constexpr RecordLayout kRecords[] = {
-    {RecordKind::Normal, 26400, 880, 128, kNormalPart, 257},
-    {RecordKind::Drum, 139584, 5024, 16, kDrumPart, 213},
-    {RecordKind::Board, 226144, 304, 192, kBoardPart},
-};
+constexpr RecordLayout kNormalRecords{RecordKind::Normal, 26400, 880, 128, 257};
+constexpr RecordLayout kDrumRecords{RecordKind::Drum, 139584, 5024, 16, 213};
+constexpr RecordLayout kBoardRecords{RecordKind::Board, 226144, 304, 192};
 
 // The editor's text padded to 32 bytes, 16 bytes 0xFF, "ZBKF", 76 bytes 0xFF.
 std::array<uchar, 128> makeHeader()
@@ -54,7 +52,12 @@ const std::array<uchar, 128> kHeader = makeHeader();
 
 bool CVCUToVCWConverter::convert(const uchar* src, int srcLen, uchar* dst, int dstLen)
 {
-    return oldervoices::convert({Format::U, 284544, kHeader, kRecords}, src, srcLen, dst, dstLen);
+    if (!accepts(284544, kHeader, src, srcLen, dst, dstLen))
+        return false;
+    convertRecords<Format::U, kNormalRecords, kNormalPart>(src, dst);
+    convertRecords<Format::U, kDrumRecords, kDrumPart>(src, dst);
+    convertRecords<Format::U, kBoardRecords, kBoardPart>(src, dst);
+    return true;
 }
 
 int CVCUToVCWConverter::countForType(int type) const

@@ -27,11 +27,9 @@ constexpr Segment kBoardPart[] = {
     {131, 115, 34, K::Slot, 2}, {165, 149, 3, K::Copy},     {168, 152, 34, K::Slot, 3},
     {202, 186, 34, K::Slot, 4}, {236, 220, 2, K::Controls}, {246, 234, 103, K::Copy},
 };
-constexpr RecordLayout kRecords[] = {
-    {RecordKind::Normal, 5632, 918, 256, kNormalPart, 298},
-    {RecordKind::Drum, 240640, 3903, 32, kDrumPart, 253},
-    {RecordKind::Board, 365536, 337, 128, kBoardPart},
-};
+constexpr RecordLayout kNormalRecords{RecordKind::Normal, 5632, 918, 256, 298};
+constexpr RecordLayout kDrumRecords{RecordKind::Drum, 240640, 3903, 32, 253};
+constexpr RecordLayout kBoardRecords{RecordKind::Board, 365536, 337, 128};
 
 // "Z5539 TMB V1.00" and its terminating zero.
 constexpr uchar kHeader[16] = {'Z', '5', '5', '3', '9', ' ', 'T', 'M', 'B', ' ', 'V', '1', '.', '0', '0', 0};
@@ -40,7 +38,12 @@ constexpr uchar kHeader[16] = {'Z', '5', '5', '3', '9', ' ', 'T', 'M', 'B', ' ',
 
 bool CVCVToVCWConverter::convert(const uchar* src, int srcLen, uchar* dst, int dstLen)
 {
-    return oldervoices::convert({Format::V, 409088, kHeader, kRecords}, src, srcLen, dst, dstLen);
+    if (!accepts(409088, kHeader, src, srcLen, dst, dstLen))
+        return false;
+    convertRecords<Format::V, kNormalRecords, kNormalPart>(src, dst);
+    convertRecords<Format::V, kDrumRecords, kDrumPart>(src, dst);
+    convertRecords<Format::V, kBoardRecords, kBoardPart>(src, dst);
+    return true;
 }
 
 int CVCVToVCWConverter::countForType(int type) const

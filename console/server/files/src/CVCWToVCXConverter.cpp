@@ -2,7 +2,6 @@
 
 #include "ConverterBytes.h"
 
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -20,24 +19,22 @@ struct RecordRun {
     int sourceSize;
     int head;
     int tail;
-    int targetSize() const { return head + 4 + tail; }
+    constexpr int targetSize() const { return head + 4 + tail; }
 };
 
 // Normal voices of banks 0 and 1, drum voices, the 64-voice banks 4 and 5. Bank 2 of the target
 // has no source and stays zero.
-constexpr std::array<RecordRun, 3> kRuns{{
-    {128, 8192, 39712, 256, 960, 312, 636},
-    {5504, 373760, 286528, 32, 5072, 265, 3869},
-    {5952, 506176, 455008, 128, 352, 246, 103},
-}};
+constexpr RecordRun kNormalRun{128, 8192, 39712, 256, 960, 312, 636};
+constexpr RecordRun kDrumRun{5504, 373760, 286528, 32, 5072, 265, 3869};
+constexpr RecordRun kBoardRun{5952, 506176, 455008, 128, 352, 246, 103};
 constexpr int kDirectoryRecord = 14;
 constexpr uchar kInserted[4] = {0, 0, 64, 64};
 
 // Elements of a normal voice whose wave bank 1 no longer exists: bank and wave number cleared.
 void fixElements(uchar* record)
 {
-    for (int e = 0; e < 4; ++e) {
-        uchar* element = record + 316 + 159 * e;
+    uchar* element = record + 316;
+    for (int e = 0; e < 4; ++e, element += 159) {
         if (element[1] == 1)
             element[1] = element[3] = element[4] = 0;
     }
@@ -47,37 +44,42 @@ void fixElements(uchar* record)
 // is now 0, 0.
 void fixKeys(uchar* record)
 {
-    for (int k = 0; k < 73; ++k) {
-        uchar* key = record + 269 + 50 * k;
+    uchar* key = record + 269;
+    for (int k = 0; k < 73; ++k, key += 50) {
         if (key[1] == 2)
             key[1] = key[6] = key[7] = 0;
-        if (key[8] == 63 && key[9] == 16)
+        if ((key[8] << 8 | key[9]) == (63 << 8 | 16))
             key[8] = key[9] = 0;
     }
 }
 
-void convertRecords(const uchar* src, uchar* dst, const RecordRun& run, size_t kind)
+// The records of one run, their layout a constant: every offset inside a record is fixed at
+// compile time, and the records are walked by their sizes, so a record costs no offset
+// arithmetic (each one checked by the sanitizers of a fuzz build) beyond its copies and fix-ups.
+template <RecordRun run, void (*fix)(uchar*)>
+void convertRecords(const uchar* src, uchar* dst)
 {
-    for (int k = 0; k < run.count; ++k) {
-        const uchar* from = src + run.source + run.sourceSize * k;
-        uchar* record = dst + run.target + run.targetSize() * k;
-        std::memcpy(dst + run.directory + kDirectoryRecord * k, from, kDirectoryRecord);
-        copyRange(record, 0, from, 0, run.head);
+    const uchar* from = src + run.source;
+    uchar* record = dst + run.target;
+    uchar* directory = dst + run.directory;
+    for (int k = 0; k < run.count;
+         ++k, from += run.sourceSize, record += run.targetSize(), directory += kDirectoryRecord) {
+        std::memcpy(directory, from, kDirectoryRecord);
+        std::memcpy(record, from, run.head);
         std::memcpy(record + run.head, kInserted, sizeof kInserted);
-        copyRange(record, run.head + 4, from, run.head, run.tail);
+        std::memcpy(record + run.head + 4, from + run.head, run.tail);
         clampArpeggioTypes(record, 20, 42);
-        if (kind == 0)
-            fixElements(record);
-        else if (kind == 1)
-            fixKeys(record);
+        if constexpr (fix != nullptr)
+            fix(record);
     }
 }
 
 void convertLibrary(const uchar* src, uchar* dst)
 {
     std::memset(dst, 0, CVCWToVCXConverter::kTargetSize);
-    for (size_t kind = 0; kind < kRuns.size(); ++kind)
-        convertRecords(src, dst, kRuns[kind], kind);
+    convertRecords<kNormalRun, fixElements>(src, dst);
+    convertRecords<kDrumRun, fixKeys>(src, dst);
+    convertRecords<kBoardRun, nullptr>(src, dst);
 }
 
 // The previous generation's image of a source another converter turns into one. The older

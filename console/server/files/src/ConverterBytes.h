@@ -18,15 +18,17 @@ inline int pair(const uchar* p, int high, int low)
 }
 
 // The arpeggio fields of a record or multi: the type at (type, type + 1) falls back to 0, the five
-// sub-function types from `subTypes` on fall back to 127, 127 ("off").
+// sub-function types from `subTypes` on fall back to 127, 127 ("off"). The pairs are walked by
+// pointer: called per record, with constant positions, no offset is computed per pair.
 inline void clampArpeggioTypes(uchar* p, int type, int subTypes)
 {
-    if (pair(p, type, type + 1) > kLastArpeggioType)
-        p[type] = p[type + 1] = 0;
-    for (int i = 0; i < 5; ++i) {
-        const int at = subTypes + 2 * i;
-        if (pair(p, at, at + 1) > kLastArpeggioType)
-            p[at] = p[at + 1] = 127;
+    uchar* at = p + type;
+    if (pair(at, 0, 1) > kLastArpeggioType)
+        at[0] = at[1] = 0;
+    at = p + subTypes;
+    for (int i = 0; i < 5; ++i, at += 2) {
+        if (pair(at, 0, 1) > kLastArpeggioType)
+            at[0] = at[1] = 127;
     }
 }
 

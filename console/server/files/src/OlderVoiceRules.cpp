@@ -9,26 +9,7 @@ namespace oldervoices {
 
 namespace {
 
-constexpr int kSlotTarget = 34;
-constexpr int kNameRecord = 32;
-
-// Where the records of a kind lie in the target: the first record, the bytes of a record and the
-// first name record.
-struct TargetPlace {
-    int first;
-    int size;
-    int names;
-};
-
-TargetPlace targetPlace(RecordKind kind)
-{
-    switch (kind) {
-    case RecordKind::Normal: return {39712, 960, 608};
-    case RecordKind::Drum: return {286528, 5072, 8832};
-    case RecordKind::Board: return {455008, 352, 9888};
-    }
-    return {};
-}
+using layout::kSlotTarget;
 
 // Effect types that exist in the previous generation; any other type is cleared with its
 // parameters.
@@ -66,6 +47,16 @@ struct KnownWave {
 constexpr KnownWave kKnownWaves[] = {{25, 142}, {31, 54}, {50, 62}, {87, 1461},
                                      {127, 1752}, {128, 418}, {255, 1476}};
 
+// The same as one entry per bank × 128 + number, -1 where the number stays: looked up once per
+// record instead of a search.
+constexpr std::array<int, 256> kWaveNumbers = [] {
+    std::array<int, 256> table{};
+    table.fill(-1);
+    for (const KnownWave& wave : kKnownWaves)
+        table[size_t(wave.from)] = wave.to;
+    return table;
+}();
+
 int type(const uchar* slot)
 {
     return slot[0] * 256 + slot[1];
@@ -98,14 +89,116 @@ void waveOfCommon(const uchar* source, uchar* target)
     target[21] = uchar(number);
     if (bank > 1 || number > 127)
         return;
-    const int index = bank * 128 + number;
-    for (const KnownWave& wave : kKnownWaves) {
-        if (wave.from == index) {
-            target[20] = uchar(wave.to >> 7);
-            target[21] = uchar(wave.to & 127);
-        }
+    const int wave = kWaveNumbers[size_t(bank * 128 + number)];
+    if (wave >= 0) {
+        target[20] = uchar(wave >> 7);
+        target[21] = uchar(wave & 127);
     }
 }
+
+// An element's and a drum key's offset byte of the older scale.
+uchar doubledOffset(uchar old)
+{
+    return uchar((2 * old + 8) & 0xFF);
+}
+
+// The controller destination of a "vcu" control group; values beyond the older list stay.
+constexpr uchar destination(uchar old)
+{
+    if (old <= 13)
+        return old;
+    if (old <= 32)
+        return uchar(old + 6);
+    if (old <= 61)
+        return uchar(old + 7);
+    if (old == 62)
+        return 39;
+    if (old == 63)
+        return 0;
+    return old;
+}
+
+// The same for every byte, looked up once per control group.
+constexpr std::array<uchar, 256> kDestinations = [] {
+    std::array<uchar, 256> table{};
+    for (int old = 0; old < 256; ++old)
+        table[size_t(old)] = destination(uchar(old));
+    return table;
+}();
+
+// The first parameter of the slot-4 type (14, 80) counts its choices the other way round.
+void slot4Choice(uchar* slot)
+{
+    if (!isType(slot, 14, 80))
+        return;
+    constexpr uchar kChoices[] = {11, 8, 5};
+    if (slot[3] < 3)
+        slot[3] = kChoices[slot[3]];
+}
+
+// An element of a normal voice (target 159 bytes). "vcu" elements lack eight bytes of the
+// current element; they get their defaults.
+template <Format format>
+void convertElement(const uchar* source, uchar* target, int number)
+{
+    if constexpr (format == Format::V) {
+        std::memcpy(target, source, 155);
+        if (target[38] == 0)
+            target[38] = 127;
+    } else {
+        std::memcpy(target, source, 2);
+        target[2] = uchar(number);
+        std::memcpy(target + 3, source + 3, 15);
+        target[18] = 0;
+        std::memcpy(target + 19, source + 19, 9);
+        target[28] = 11;
+        std::memcpy(target + 29, source + 28, 9);
+        target[38] = 127;
+        std::memcpy(target + 39, source + 38, 49);
+        target[88] = 64;
+        std::memcpy(target + 89, source + 87, 5);
+        target[94] = doubledOffset(source[92]);
+        std::memcpy(target + 95, source + 93, 59);
+        target[154] = source[147];
+    }
+    target[155] = 0;
+    std::memset(target + 156, 127, 3);
+}
+
+// A drum key (50 bytes at the same offsets in both formats): the alternate-group pair at 8, 9.
+template <Format format>
+void convertKey(const uchar* source, uchar* key)
+{
+    std::memcpy(key, source, 50);
+    if constexpr (format == Format::U) {
+        if (key[9] == 0)
+            key[8] = 0;
+        else if (key[9] != 8)
+            --key[9];
+        key[38] = doubledOffset(key[38]);
+    }
+    if (key[8] == 0 && key[9] == 0) {
+        key[8] = 63;
+        key[9] = 16;
+    }
+}
+
+template <Format format>
+void convertElementsOf(const uchar* source, uchar* target)
+{
+    constexpr int kSourceElement = format == Format::U ? 152 : 155;
+    for (int e = 0; e < 4; ++e, source += kSourceElement, target += 159)
+        convertElement<format>(source, target, e);
+}
+
+template <Format format>
+void convertKeysOf(const uchar* source, uchar* key)
+{
+    for (int j = 0; j < 73; ++j, source += 50, key += 50)
+        convertKey<format>(source, key);
+}
+
+} // namespace
 
 void convertCommon(const uchar* source, uchar* target)
 {
@@ -123,32 +216,10 @@ void convertCommon(const uchar* source, uchar* target)
     std::memcpy(target + 52, source + 36, 30);
 }
 
-// An element's and a drum key's offset byte of the older scale.
-uchar doubledOffset(uchar old)
-{
-    return uchar((2 * old + 8) & 0xFF);
-}
-
-// The controller destination of a "vcu" control group; values beyond the older list stay.
-uchar destination(uchar old)
-{
-    if (old <= 13)
-        return old;
-    if (old <= 32)
-        return uchar(old + 6);
-    if (old <= 61)
-        return uchar(old + 7);
-    if (old == 62)
-        return 39;
-    if (old == 63)
-        return 0;
-    return old;
-}
-
 // Slot 2 types of the older chorus kinds become the current ones, their parameters re-ordered.
 // Parameters are numbered 1 to 16, two bytes each after the type; every move reads the values
 // from before the rule.
-void ruleS(uchar* slot)
+void convertChorus(uchar* slot)
 {
     const bool first = isType(slot, 2, 64);
     if (!first && !isType(slot, 2, 72))
@@ -186,18 +257,8 @@ void ruleS(uchar* slot)
     }
 }
 
-// The first parameter of the slot-4 type (14, 80) counts its choices the other way round.
-void slot4Choice(uchar* slot)
-{
-    if (!isType(slot, 14, 80))
-        return;
-    constexpr uchar kChoices[] = {11, 8, 5};
-    if (slot[3] < 3)
-        slot[3] = kChoices[slot[3]];
-}
-
 // Slot 3 and 4 types that changed their number between the generations.
-void ruleR(uchar* slot, int number)
+void convertVSlot(uchar* slot, int number)
 {
     if (isType(slot, 10, 8))
         setType(slot, 10, 0);
@@ -210,7 +271,7 @@ void ruleR(uchar* slot, int number)
 // A "vcu" effect slot: the type and 10 parameters (slot 4: 16) into a slot of 16 parameters. The
 // older editor's tables of parameter defaults and orders per effect kind are not known here, so a
 // kept type keeps its parameters in their order and the further ones are 0.
-void ruleE(const uchar* source, int sourceCount, uchar* slot, int number, RecordKind kind)
+void convertUSlot(const uchar* source, int sourceCount, uchar* slot, int number, RecordKind kind)
 {
     std::memset(slot, 0, kSlotTarget);
     std::memcpy(slot, source, size_t(sourceCount));
@@ -232,141 +293,37 @@ void ruleE(const uchar* source, int sourceCount, uchar* slot, int number, Record
     }
 }
 
-void convertSlot(Format format, RecordKind kind, const Segment& segment, const uchar* source,
-                 uchar* target)
+bool accepts(int size, std::span<const uchar> header, const uchar* src, int srcLen, const uchar* dst,
+             int dstLen)
 {
-    uchar* slot = target + segment.target;
-    const int number = segment.arg;
-    if (format == Format::U) {
-        ruleE(source + segment.source, segment.count, slot, number, kind);
-    } else {
-        std::memcpy(slot, source + segment.source, kSlotTarget);
-        if (number >= 3)
-            ruleR(slot, number);
-    }
-    // The "vcv" 64-voice records already carry the current slot-2 types.
-    if (number == 2 && (format == Format::U || kind != RecordKind::Board))
-        ruleS(slot);
+    return src && dst && srcLen == size && dstLen == kTargetSize && std::equal(header.begin(), header.end(), src);
 }
 
-// Control groups of 5 bytes: source, (1), destination, (3), (4). The source numbers of the older
-// controller list need its table; only the "vcu" 64-voice records' two changed sources are known.
-void convertControls(Format format, RecordKind kind, const Segment& segment, const uchar* source,
-                     uchar* target)
+void convertElements(Format format, const uchar* source, uchar* target)
 {
-    for (int i = 0; i < segment.count; ++i) {
-        uchar* group = target + segment.target + 5 * i;
-        std::memcpy(group, source + segment.source + 5 * i, 5);
-        if (format != Format::U)
-            continue;
-        if (kind == RecordKind::Board) {
-            if (group[0] == 4)
-                group[0] = 12;
-            else if (group[0] == 6)
-                group[0] = 4;
-        }
-        group[2] = destination(group[2]);
-    }
+    if (format == Format::U)
+        convertElementsOf<Format::U>(source, target);
+    else
+        convertElementsOf<Format::V>(source, target);
 }
 
-void convertPart(Format format, RecordKind kind, std::span<const Segment> part, const uchar* source,
-                 uchar* target)
+void convertKeys(Format format, const uchar* source, uchar* target)
 {
-    for (const Segment& segment : part) {
-        switch (segment.kind) {
-        case SegmentKind::Copy:
-            std::memcpy(target + segment.target, source + segment.source, size_t(segment.count));
-            break;
-        case SegmentKind::Fill:
-            std::memset(target + segment.target, segment.arg, size_t(segment.count));
-            break;
-        case SegmentKind::Slot:
-            convertSlot(format, kind, segment, source, target);
-            break;
-        case SegmentKind::Controls:
-            convertControls(format, kind, segment, source, target);
-            break;
-        }
-    }
+    if (format == Format::U)
+        convertKeysOf<Format::U>(source, target);
+    else
+        convertKeysOf<Format::V>(source, target);
 }
 
-// An element of a normal voice (target 159 bytes). "vcu" elements lack eight bytes of the
-// current element; they get their defaults.
-void convertElement(Format format, const uchar* source, uchar* target, int number)
+void convertUControl(uchar* group, RecordKind kind)
 {
-    if (format == Format::V) {
-        std::memcpy(target, source, 155);
-        if (target[38] == 0)
-            target[38] = 127;
-    } else {
-        std::memcpy(target, source, 2);
-        target[2] = uchar(number);
-        std::memcpy(target + 3, source + 3, 15);
-        target[18] = 0;
-        std::memcpy(target + 19, source + 19, 9);
-        target[28] = 11;
-        std::memcpy(target + 29, source + 28, 9);
-        target[38] = 127;
-        std::memcpy(target + 39, source + 38, 49);
-        target[88] = 64;
-        std::memcpy(target + 89, source + 87, 5);
-        target[94] = doubledOffset(source[92]);
-        std::memcpy(target + 95, source + 93, 59);
-        target[154] = source[147];
+    if (kind == RecordKind::Board) {
+        if (group[0] == 4)
+            group[0] = 12;
+        else if (group[0] == 6)
+            group[0] = 4;
     }
-    target[155] = 0;
-    std::memset(target + 156, 127, 3);
-}
-
-// A drum key (50 bytes at the same offsets in both formats): the alternate-group pair at 8, 9.
-void convertKey(Format format, const uchar* source, uchar* key)
-{
-    std::memcpy(key, source, 50);
-    if (format == Format::U) {
-        if (key[9] == 0)
-            key[8] = 0;
-        else if (key[9] != 8)
-            --key[9];
-        key[38] = doubledOffset(key[38]);
-    }
-    if (key[8] == 0 && key[9] == 0) {
-        key[8] = 63;
-        key[9] = 16;
-    }
-}
-
-void convertRecord(Format format, const RecordLayout& layout, const uchar* source, uchar* target)
-{
-    convertCommon(source, target);
-    convertPart(format, layout.kind, layout.part, source, target);
-    if (layout.kind == RecordKind::Normal) {
-        const int elementSize = format == Format::U ? 152 : 155;
-        for (int e = 0; e < 4; ++e)
-            convertElement(format, source + layout.elements + elementSize * e, target + 312 + 159 * e, e);
-    } else if (layout.kind == RecordKind::Drum) {
-        for (int j = 0; j < 73; ++j)
-            convertKey(format, source + layout.elements + 50 * j, target + 265 + 50 * j);
-    }
-}
-
-} // namespace
-
-bool convert(const FormatLayout& layout, const uchar* src, int srcLen, uchar* dst, int dstLen)
-{
-    if (!src || !dst || srcLen != layout.size || dstLen != kTargetSize
-        || !std::equal(layout.header.begin(), layout.header.end(), src))
-        return false;
-    for (const RecordLayout& records : layout.records) {
-        const TargetPlace target = targetPlace(records.kind);
-        for (int k = 0; k < records.count; ++k) {
-            const uchar* source = src + records.source + records.sourceSize * k;
-            uchar* name = dst + target.names + kNameRecord * k;
-            std::memcpy(name, source, 10);
-            std::memset(name + 10, 0, 4);
-            convertRecord(layout.format, records, source, dst + target.first + target.size * k);
-        }
-    }
-    return true;
+    group[2] = kDestinations[group[2]];
 }
 
 } // namespace oldervoices

@@ -36,11 +36,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -171,13 +173,13 @@ void writePresetSeeds(const QString& corpus, CMapReaderFactory& readers)
     writeSeed(corpus + "/presets", QStringLiteral("start"), presets.left(kSeedLimit / 4));
 }
 
-// A shipped map cut small: every section kept, without comments and blank lines, but the
-// numbered rows of a section of more than `whole` rows cut to its first row (a block to its first
-// parameter, one row per byte of it), and its size key to match. Short sections are tables that
-// other sections index into.
-QByteArray cutDefinition(const QByteArray& text, int whole)
+// A definition's sections in file order, each header with its rows, without comments and blank
+// lines.
+using Sections = QList<QPair<QByteArray, QList<QByteArray>>>;
+
+Sections sectionsOf(const QByteArray& text)
 {
-    QList<QPair<QByteArray, QList<QByteArray>>> sections;
+    Sections sections;
     for (const QByteArray& line : text.split('\n')) {
         const QByteArray row = line.trimmed();
         if (row.isEmpty() || row.startsWith(';'))
@@ -187,12 +189,33 @@ QByteArray cutDefinition(const QByteArray& text, int whole)
         else if (!sections.isEmpty())
             sections.last().second.append(row);
     }
+    return sections;
+}
+
+QByteArray textOf(const Sections& sections)
+{
     QByteArray out;
-    for (const auto& [header, rows] : sections) {
+    for (const auto& [header, rows] : sections)
+        out += header + '\n' + rows.join('\n') + (rows.isEmpty() ? "" : "\n");
+    return out;
+}
+
+QByteArray keyOf(const QByteArray& row)
+{
+    return row.left(row.indexOf('='));
+}
+
+// A shipped map cut small: every section kept, but the numbered rows of a section of more than
+// `whole` rows cut to its first row (a block to its first parameter, one row per byte of it), and
+// its size key to match. Short sections are tables that other sections index into.
+QByteArray cutDefinition(const QByteArray& text, int whole)
+{
+    Sections sections = sectionsOf(text);
+    for (auto& [header, rows] : sections) {
         int keep = -1;
         bool block = false;
         for (const QByteArray& row : rows) {
-            const QByteArray key = row.left(row.indexOf('='));
+            const QByteArray key = keyOf(row);
             if (key == "size")
                 keep = row.mid(row.indexOf('=') + 1).toInt();
             block = block || key == "BlkPrmSize";
@@ -202,18 +225,108 @@ QByteArray cutDefinition(const QByteArray& text, int whole)
         for (const QByteArray& row : rows)
             if (block && row.startsWith("0="))
                 keep = std::max(1, row.split(',').value(3).toInt());
-        out += header + '\n';
+        QList<QByteArray> kept;
         for (const QByteArray& row : rows) {
-            const QByteArray key = row.left(row.indexOf('='));
+            const QByteArray key = keyOf(row);
             bool numbered = false;
             const int number = key.toInt(&numbered);
             if (key == "size" && keep >= 0)
-                out += "size=" + QByteArray::number(keep) + '\n';
+                kept.append("size=" + QByteArray::number(keep));
             else if (!numbered || keep < 0 || number < keep)
-                out += row + '\n';
+                kept.append(row);
         }
+        rows = kept;
     }
-    return out;
+    return textOf(sections);
+}
+
+// What kind of row a value is, for telling rows of one table apart: each comma or TAB separated
+// field as zero, negative, a number or text; a value that names a section as the kinds of that
+// section's keys and rows (its own name aside), so lists of sections alike count as alike.
+QByteArray kindOf(const QByteArray& value, const QMap<QByteArray, QList<QByteArray>>& byName, int depth = 0)
+{
+    const QByteArray name = value.trimmed();
+    if (depth < 3 && byName.contains(name)) {
+        QSet<QByteArray> kinds;
+        for (const QByteArray& row : byName.value(name)) {
+            const QByteArray key = keyOf(row);
+            bool numbered = false;
+            key.toInt(&numbered);
+            kinds.insert((numbered ? QByteArray("#") : key) + '=' + kindOf(row.mid(key.size() + 1), byName, depth + 1));
+        }
+        QList<QByteArray> sorted(kinds.begin(), kinds.end());
+        std::sort(sorted.begin(), sorted.end());
+        return "[" + sorted.join(';') + "]";
+    }
+    QByteArray kind;
+    for (const QByteArray& field : QByteArray(value).replace('\t', ',').split(',')) {
+        const QByteArray f = field.trimmed();
+        bool number = !f.isEmpty();
+        for (char c : f)
+            number = number && (std::isxdigit(uchar(c)) || c == '-');
+        if (f.isEmpty())
+            kind += 'e';
+        else if (!number)
+            kind += 't';
+        else if (f.startsWith('-'))
+            kind += '-';
+        else
+            kind += f.count('0') == f.size() ? '0' : 'n';
+    }
+    return kind;
+}
+
+// Cuts each section in turn to the first of its numbered rows of each kind, renumbered, with
+// every count key of the section ("size", "bank_size", "copy_param_size" ...) that gave the
+// number of its rows set to match, where the map still loads so: a row of a kind read before is
+// read by the same code, and every byte of a seed costs each run. A table that other sections
+// index into keeps its rows, as the cut of it no longer loads.
+template <typename Loads>
+QByteArray cutEachSection(const QByteArray& text, Loads loads)
+{
+    Sections sections = sectionsOf(text);
+    QMap<QByteArray, QList<QByteArray>> byName;
+    for (const auto& [header, rows] : sections)
+        byName.insert(header.mid(1, header.indexOf(']') - 1), rows);
+    for (auto& [header, rows] : sections) {
+        int numbered = 0;
+        QSet<QByteArray> kinds;
+        QList<QByteArray> kept;
+        for (const QByteArray& row : rows) {
+            const QByteArray key = keyOf(row);
+            bool isNumber = false;
+            key.toInt(&isNumber);
+            if (!isNumber)
+                continue;
+            ++numbered;
+            const QByteArray value = row.mid(key.size() + 1);
+            const QByteArray kind = kindOf(value, byName);
+            if (!kinds.contains(kind)) {
+                kinds.insert(kind);
+                kept.append(QByteArray::number(kept.size()) + '=' + value);
+            }
+        }
+        if (kept.size() == numbered)
+            continue;
+        QList<QByteArray> cut;
+        for (const QByteArray& row : rows) {
+            const QByteArray key = keyOf(row);
+            bool isNumber = false;
+            key.toInt(&isNumber);
+            if (isNumber)
+                continue;
+            if (key.toLower().endsWith("size") && row.mid(key.size() + 1).toInt() == numbered)
+                cut.append(key + '=' + QByteArray::number(kept.size()));
+            else
+                cut.append(row);
+        }
+        cut += kept;
+        const QList<QByteArray> whole = rows;
+        rows = cut;
+        if (!loads(textOf(sections)))
+            rows = whole;
+    }
+    return textOf(sections);
 }
 
 // The names a definition's values give: each value and each of its comma or TAB separated fields.
@@ -288,7 +401,8 @@ void writeMapSeed(const QString& corpus, const QString& target, CPrmCtrl& shippe
     for (int whole : {1, 2, 4, 8, 16, 32}) {
         const QByteArray cut = cutDefinition(text, whole);
         if (loads(cut)) {
-            writeSeed(corpus + "/" + target, QFileInfo(relative).fileName(), dropUnnamedSections(text, cut, loads));
+            writeSeed(corpus + "/" + target, QFileInfo(relative).fileName(),
+                      dropUnnamedSections(text, cutEachSection(cut, loads), loads));
             return;
         }
     }

@@ -31,25 +31,63 @@ struct Marks
     size_t lineEnd = npos; // first CR or LF
 };
 
-Marks scanPiece(std::string_view rest)
+// The marks of the pieces of one text, piece after piece from its start. For each character
+// looked for it keeps the next position of it in the whole text and searches again only once
+// the scan has passed it: a character that occurs on few lines (a bracket, a TAB, a CR) costs a
+// library search per occurrence instead of one per line.
+class MarkScanner
 {
-    // One library search per character looked for: the files are parsed at every start, and a
-    // loop that inspects each byte in turn costs several times as much.
-    const auto find = [](std::string_view text, char c) {
-        const void* at = std::memchr(text.data(), c, text.size());
-        return at ? size_t(static_cast<const char*>(at) - text.data()) : npos;
-    };
-    Marks m;
-    const size_t lineFeed = find(rest, '\n');
-    m.length = lineFeed == npos ? rest.size() : lineFeed + 1;
-    const std::string_view piece = rest.substr(0, m.length);
-    m.open = find(piece, '[');
-    m.close = find(piece, ']');
-    m.comment = find(piece, ';');
-    m.equals = find(piece, '=');
-    m.tab = find(piece, '\t');
-    m.lineEnd = std::min(find(piece, '\r'), lineFeed);
-    return m;
+public:
+    explicit MarkScanner(std::string_view text) : m_text(text)
+    {
+        for (size_t i = 0; i < kCount; ++i)
+            m_next[i] = find(kLooked[i], 0);
+    }
+
+    // The marks of the piece at pos, which lies past the pieces scanned before.
+    Marks scan(size_t pos)
+    {
+        Marks m;
+        const size_t room = std::min(kPieceLength, m_text.size() - pos);
+        const size_t lineFeed = at(0, pos, room);
+        m.length = lineFeed == npos ? room : lineFeed + 1;
+        m.open = at(1, pos, m.length);
+        m.close = at(2, pos, m.length);
+        m.comment = at(3, pos, m.length);
+        m.equals = at(4, pos, m.length);
+        m.tab = at(5, pos, m.length);
+        m.lineEnd = std::min(at(6, pos, m.length), lineFeed);
+        return m;
+    }
+
+private:
+    static constexpr size_t kCount = 7;
+    static constexpr char kLooked[kCount] = {'\n', '[', ']', ';', '=', '\t', '\r'};
+
+    // The next position of the text's size stands for none: the scan never passes it.
+    size_t find(char c, size_t from) const
+    {
+        const void* found = std::memchr(m_text.data() + from, c, m_text.size() - from);
+        return found ? size_t(static_cast<const char*>(found) - m_text.data()) : m_text.size();
+    }
+
+    // The place of character `which` in the piece of `length` bytes at pos, or npos.
+    size_t at(size_t which, size_t pos, size_t length)
+    {
+        size_t& next = m_next[which];
+        if (next < pos)
+            next = find(kLooked[which], pos);
+        return next < pos + length ? next - pos : npos;
+    }
+
+    std::string_view m_text;
+    size_t m_next[kCount];
+};
+
+// The part of a text from `at`, `length` bytes long, that the caller knows to lie inside it.
+std::string_view part(std::string_view text, size_t at, size_t length)
+{
+    return std::string_view(text.data() + at, length);
 }
 
 size_t hashOf(std::string_view text, size_t salt)
@@ -166,10 +204,10 @@ bool CIniFileData::parse(const QString& fileName)
     const auto stored = [this] { return m_keys.size() + (m_sections.empty() ? 0 : m_sections.size() - 1); };
     int line = 0;
     size_t pos = 0;
+    MarkScanner scanner(text);
     while (pos < text.size()) {
-        const std::string_view rest = text.substr(pos, kPieceLength);
-        const Marks m = scanPiece(rest);
-        const std::string_view piece = rest.substr(0, m.length);
+        const Marks m = scanner.scan(pos);
+        const std::string_view piece = part(text, pos, m.length);
         pos += piece.size();
         ++line;
 
@@ -180,7 +218,7 @@ bool CIniFileData::parse(const QString& fileName)
             if (!m_sections.empty())
                 m_sections.back().end.line = line;
             Section section;
-            section.name = piece.substr(m.open + 1, m.close - m.open - 1);
+            section.name = part(piece, m.open + 1, m.close - m.open - 1);
             m_sections.push_back(section);
             continue;
         }
@@ -196,8 +234,8 @@ bool CIniFileData::parse(const QString& fileName)
             return fail(QStringLiteral("it holds more than %1 entries").arg(kMaxEntries));
         Key key;
         key.section = int(m_sections.size()) - 1;
-        key.key = piece.substr(0, m.equals);
-        key.entry = CIniEntry{line, piece.substr(valueStart, valueEnd > valueStart ? valueEnd - valueStart : 0)};
+        key.key = part(piece, 0, m.equals);
+        key.entry = CIniEntry{line, part(piece, valueStart, valueEnd > valueStart ? valueEnd - valueStart : 0)};
         m_keys.push_back(key);
     }
     if (!m_sections.empty())
@@ -210,6 +248,8 @@ void CIniFileData::index()
 {
     // Sections by name: each name's group lists its sections in file order.
     m_groupTable = emptyTable(m_sections.size());
+    m_groups.reserve(m_sections.size());
+    m_byName.reserve(m_sections.size());
     for (Section& s : m_sections) {
         int& slot = m_groupTable[probe(m_groupTable, hashOf(s.name, 0), [&](int g) { return groupName(g) == s.name; })];
         if (slot == 0) {

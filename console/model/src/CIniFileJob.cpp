@@ -115,13 +115,18 @@ bool CIniFileJob::nextToken(std::string_view* out)
     return m_scanPos > start;
 }
 
-const char* CIniFileJob::nextNumberToken()
+int CIniFileJob::nextNumber(int base)
 {
-    // The conversion needs a terminated text: the token is copied into a buffer the job keeps.
+    // The conversion needs a terminated text: the token lies in the job's own copy of the scanned
+    // text, whose byte after it is cut to a NUL for the conversion and put back.
     std::string_view token;
     nextToken(&token);
-    m_token.assign(token);
-    return m_token.c_str();
+    char& end = m_text[m_scanPos];
+    const char kept = end;
+    end = '\0';
+    const int value = scanNumber(token.data(), base);
+    end = kept;
+    return value;
 }
 
 const char* CIniFileJob::getFirstToken(const char* text, const char* delimiters, char* out, int outSize)
@@ -159,7 +164,7 @@ int CIniFileJob::getFirstTokenInt(const char* text, const char* delimiters)
 
 int CIniFileJob::getNextTokenInt()
 {
-    return scanNumber(nextNumberToken(), 10);
+    return nextNumber(10);
 }
 
 int CIniFileJob::getFirstTokenHex(const char* text, const char* delimiters)
@@ -170,5 +175,5 @@ int CIniFileJob::getFirstTokenHex(const char* text, const char* delimiters)
 
 int CIniFileJob::getNextTokenHex()
 {
-    return scanNumber(nextNumberToken(), 16);
+    return nextNumber(16);
 }

@@ -176,6 +176,9 @@ TEST(IniFileJob, LineEndsNeverBecomePartOfAValue)
         {"noend.tpm", "[s]\nk=v", "k", "v"},
         {"tabkey.tpm", "[s]\na\tb=x\ty\n", "a\tb", "x\ty"}, // a TAB in the key: only the line end ends it
         {"headerorder.tpm", "[s]\na]b[c=1\n", "a]b[c", "1"}, // ']' before '[' is no header
+        // Marks of other lines (a CR, a commented header, a TAB) cut no value of this one.
+        {"marks.tpm", "[s]\nk=v\nm=w\r\n;[c]\nn=x\n\tt=y\n", "k", "v"},
+        {"marks.tpm", "[s]\nk=v\nm=w\r\n;[c]\nn=x\n\tt=y\n", "n", "x"},
     };
     for (const auto& c : cases) {
         CIniFileJob job(writeFile(c.name, c.content));
@@ -224,6 +227,9 @@ TEST(IniFileJob, TokenScansSkipEmptyFields)
     EXPECT_EQ(job.getFirstTokenHex("7F,ff,zz", ","), 0x7F);
     EXPECT_EQ(job.getNextTokenHex(), 0xFF);
     EXPECT_EQ(job.getNextTokenHex(), 0);
+    // A number ends with its token, also where the next character is a digit.
+    EXPECT_EQ(job.getFirstTokenInt("1207", "0"), 12);
+    EXPECT_EQ(job.getNextTokenInt(), 7);
 
     // Texts longer than any fixed scan buffer are split whole.
     const std::string longText = std::string(400, 'n') + ",tail";

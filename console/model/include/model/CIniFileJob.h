@@ -70,14 +70,14 @@ public:
 private:
     void startScan(const char* text, const char* delimiters);
     bool nextToken(std::string_view* out);
-    const char* nextNumberToken();
+    // The next token read as a number of that base.
+    int nextNumber(int base);
 
     const CIniFileData* m_data = nullptr;
     QString m_fileName;
     QString m_problem;
     int m_section = -1; // CIniFileData::kNoSection
     std::string m_text;
-    std::string m_token;
     size_t m_scanPos = 0;
     std::string m_delimiters;
 };

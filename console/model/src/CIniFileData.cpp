@@ -34,7 +34,8 @@ struct Marks
 // The marks of the pieces of one text, piece after piece from its start. For each character
 // looked for it keeps the next position of it in the whole text and searches again only once
 // the scan has passed it: a character that occurs on few lines (a bracket, a TAB, a CR) costs a
-// library search per occurrence instead of one per line.
+// library search per occurrence instead of one per line, and a line without any of them costs
+// one comparison for all of them.
 class MarkScanner
 {
 public:
@@ -42,6 +43,7 @@ public:
     {
         for (size_t i = 0; i < kCount; ++i)
             m_next[i] = find(kLooked[i], 0);
+        m_nextRare = nextRare();
     }
 
     // The marks of the piece at pos, which lies past the pieces scanned before.
@@ -49,20 +51,26 @@ public:
     {
         Marks m;
         const size_t room = std::min(kPieceLength, m_text.size() - pos);
-        const size_t lineFeed = at(0, pos, room);
+        const size_t lineFeed = at(kLineFeed, pos, room);
         m.length = lineFeed == npos ? room : lineFeed + 1;
-        m.open = at(1, pos, m.length);
-        m.close = at(2, pos, m.length);
-        m.comment = at(3, pos, m.length);
-        m.equals = at(4, pos, m.length);
-        m.tab = at(5, pos, m.length);
-        m.lineEnd = std::min(at(6, pos, m.length), lineFeed);
+        m.equals = at(kEquals, pos, m.length);
+        m.lineEnd = lineFeed;
+        // The next rare character was found at or after a position at or before pos: none lies
+        // before it.
+        if (m_nextRare >= pos + m.length)
+            return m;
+        m.open = at(kOpen, pos, m.length);
+        m.close = at(kClose, pos, m.length);
+        m.comment = at(kComment, pos, m.length);
+        m.tab = at(kTab, pos, m.length);
+        m.lineEnd = std::min(at(kReturn, pos, m.length), lineFeed);
+        m_nextRare = nextRare();
         return m;
     }
 
 private:
-    static constexpr size_t kCount = 7;
-    static constexpr char kLooked[kCount] = {'\n', '[', ']', ';', '=', '\t', '\r'};
+    enum Looked : size_t { kLineFeed, kEquals, kOpen, kClose, kComment, kTab, kReturn, kCount };
+    static constexpr char kLooked[kCount] = {'\n', '=', '[', ']', ';', '\t', '\r'};
 
     // The next position of the text's size stands for none: the scan never passes it.
     size_t find(char c, size_t from) const
@@ -80,8 +88,14 @@ private:
         return next < pos + length ? next - pos : npos;
     }
 
+    size_t nextRare() const
+    {
+        return std::min({m_next[kOpen], m_next[kClose], m_next[kComment], m_next[kTab], m_next[kReturn]});
+    }
+
     std::string_view m_text;
     size_t m_next[kCount];
+    size_t m_nextRare = 0;
 };
 
 // The part of a text from `at`, `length` bytes long, that the caller knows to lie inside it.

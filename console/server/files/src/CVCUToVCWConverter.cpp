@@ -14,7 +14,7 @@ using K = SegmentKind;
 
 // Effect slots 1 to 3 carry the type and 10 parameters, slot 4 the type and 16.
 constexpr Segment kNormalPart[] = {
-    {82, 66, 4, K::Copy},       {86, 70, 1, K::Copy},     {87, 71, 10, K::Copy},
+    {82, 66, 15, K::Copy},
     {97, 70, 1, K::Copy},       {98, 0, 1, K::Fill, 0},   {99, 81, 4, K::Copy},
     {103, 85, 22, K::Slot, 1},  {137, 107, 2, K::Copy},   {139, 109, 22, K::Slot, 2},
     {173, 131, 3, K::Copy},     {176, 134, 22, K::Slot, 3}, {210, 156, 34, K::Slot, 4},

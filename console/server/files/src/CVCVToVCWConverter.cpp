@@ -11,7 +11,7 @@ using K = SegmentKind;
 
 // Effect slots already carry the type and 16 parameters.
 constexpr Segment kNormalPart[] = {
-    {82, 66, 4, K::Copy},       {86, 70, 1, K::Copy},       {87, 71, 10, K::Copy},
+    {82, 66, 15, K::Copy},
     {97, 70, 1, K::Copy},       {98, 0, 1, K::Fill, 0},     {99, 81, 4, K::Copy},
     {103, 85, 34, K::Slot, 1},  {137, 119, 2, K::Copy},     {139, 121, 34, K::Slot, 2},
     {173, 155, 3, K::Copy},     {176, 158, 34, K::Slot, 3}, {210, 192, 34, K::Slot, 4},

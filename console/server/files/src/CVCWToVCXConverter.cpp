@@ -2,6 +2,7 @@
 
 #include "ConverterBytes.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -74,9 +75,47 @@ void convertRecords(const uchar* src, uchar* dst)
     }
 }
 
+// What the runs write (their directory records and voice records), in the target's order; the
+// bytes between are zero. Zeroing only those spares a write of the four fifths that the runs
+// write over anyway.
+struct Written {
+    int from;
+    int to;
+};
+constexpr Written directories(const RecordRun& run)
+{
+    return {run.directory, run.directory + kDirectoryRecord * run.count};
+}
+constexpr Written records(const RecordRun& run)
+{
+    return {run.target, run.target + run.targetSize() * run.count};
+}
+constexpr std::array<Written, 6> kWritten{directories(kNormalRun), directories(kDrumRun),
+                                          directories(kBoardRun),  records(kNormalRun),
+                                          records(kDrumRun),       records(kBoardRun)};
+constexpr bool writtenApartInOrder()
+{
+    for (size_t i = 1; i < kWritten.size(); ++i) {
+        if (kWritten[i].from < kWritten[i - 1].to)
+            return false;
+    }
+    return kWritten.front().from >= 0 && kWritten.back().to <= CVCWToVCXConverter::kTargetSize;
+}
+static_assert(writtenApartInOrder(), "the runs write apart, in order, inside the target");
+
+void zeroUnwritten(uchar* dst)
+{
+    int at = 0;
+    for (const Written& written : kWritten) {
+        std::memset(dst + at, 0, size_t(written.from - at));
+        at = written.to;
+    }
+    std::memset(dst + at, 0, size_t(CVCWToVCXConverter::kTargetSize - at));
+}
+
 void convertLibrary(const uchar* src, uchar* dst)
 {
-    std::memset(dst, 0, CVCWToVCXConverter::kTargetSize);
+    zeroUnwritten(dst);
     convertRecords<kNormalRun, fixElements>(src, dst);
     convertRecords<kDrumRun, fixKeys>(src, dst);
     convertRecords<kBoardRun, nullptr>(src, dst);

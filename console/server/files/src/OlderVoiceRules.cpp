@@ -146,30 +146,27 @@ void convertElement(const uchar* source, uchar* target, int number)
         if (target[38] == 0)
             target[38] = 127;
     } else {
-        std::memcpy(target, source, 2);
+        // Runs that keep their shift are copied at once, the bytes between them set after.
+        std::memcpy(target, source, 28);
         target[2] = uchar(number);
-        std::memcpy(target + 3, source + 3, 15);
         target[18] = 0;
-        std::memcpy(target + 19, source + 19, 9);
         target[28] = 11;
-        std::memcpy(target + 29, source + 28, 9);
+        std::memcpy(target + 29, source + 28, 59);
         target[38] = 127;
-        std::memcpy(target + 39, source + 38, 49);
         target[88] = 64;
-        std::memcpy(target + 89, source + 87, 5);
+        std::memcpy(target + 89, source + 87, 65);
         target[94] = doubledOffset(source[92]);
-        std::memcpy(target + 95, source + 93, 59);
         target[154] = source[147];
     }
     target[155] = 0;
     std::memset(target + 156, 127, 3);
 }
 
-// A drum key (50 bytes at the same offsets in both formats): the alternate-group pair at 8, 9.
+// A drum key (50 bytes at the same offsets in both formats, copied already): the alternate-group
+// pair at 8, 9.
 template <Format format>
-void convertKey(const uchar* source, uchar* key)
+void convertKey(uchar* key)
 {
-    std::memcpy(key, source, 50);
     if constexpr (format == Format::U) {
         if (key[9] == 0)
             key[8] = 0;
@@ -194,8 +191,9 @@ void convertElementsOf(const uchar* source, uchar* target)
 template <Format format>
 void convertKeysOf(const uchar* source, uchar* key)
 {
-    for (int j = 0; j < 73; ++j, source += 50, key += 50)
-        convertKey<format>(source, key);
+    std::memcpy(key, source, 73 * 50);
+    for (int j = 0; j < 73; ++j, key += 50)
+        convertKey<format>(key);
 }
 
 } // namespace
@@ -271,18 +269,22 @@ void convertVSlot(uchar* slot, int number)
 // A "vcu" effect slot: the type and 10 parameters (slot 4: 16) into a slot of 16 parameters. The
 // older editor's tables of parameter defaults and orders per effect kind are not known here, so a
 // kept type keeps its parameters in their order and the further ones are 0.
-void convertUSlot(const uchar* source, int sourceCount, uchar* slot, int number, RecordKind kind)
+template <int number, int count>
+void convertUSlot(const uchar* source, uchar* slot, RecordKind kind)
 {
-    std::memset(slot, 0, kSlotTarget);
-    std::memcpy(slot, source, size_t(sourceCount));
-    if (number == 2 && isType(slot, 2, 16))
-        setType(slot, 2, 24);
-    if (number == 3 && isType(slot, 10, 0))
-        setType(slot, 10, 8);
-    else if (number == 3 && isType(slot, 15, 16))
-        setType(slot, 15, 24);
-    if (number == 4)
+    std::memcpy(slot, source, count);
+    std::memset(slot + count, 0, kSlotTarget - count);
+    if constexpr (number == 2) {
+        if (isType(slot, 2, 16))
+            setType(slot, 2, 24);
+    } else if constexpr (number == 3) {
+        if (isType(slot, 10, 0))
+            setType(slot, 10, 8);
+        else if (isType(slot, 15, 16))
+            setType(slot, 15, 24);
+    } else if constexpr (number == 4) {
         slot4Choice(slot);
+    }
     if (!isKnownEffectType(type(slot)))
         std::memset(slot, 0, kSlotTarget);
     if (number == 3 || (number == 4 && kind != RecordKind::Board)) {
@@ -292,6 +294,12 @@ void convertUSlot(const uchar* source, int sourceCount, uchar* slot, int number,
             setType(slot, 15, 16);
     }
 }
+
+// The slots of the "vcu" records: 1 to 3 of 22 bytes, 4 of 34.
+template void convertUSlot<1, 22>(const uchar*, uchar*, RecordKind);
+template void convertUSlot<2, 22>(const uchar*, uchar*, RecordKind);
+template void convertUSlot<3, 22>(const uchar*, uchar*, RecordKind);
+template void convertUSlot<4, 34>(const uchar*, uchar*, RecordKind);
 
 bool accepts(int size, std::span<const uchar> header, const uchar* src, int srcLen, const uchar* dst,
              int dstLen)

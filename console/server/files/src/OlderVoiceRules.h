@@ -66,8 +66,9 @@ void convertCommon(const uchar* source, uchar* target);
 // A normal voice's 4 elements, a drum voice's 73 keys.
 void convertElements(Format format, const uchar* source, uchar* target);
 void convertKeys(Format format, const uchar* source, uchar* target);
-// A "vcu" effect slot `number` (1 to 4) of sourceCount bytes into a slot of 34.
-void convertUSlot(const uchar* source, int sourceCount, uchar* slot, int number, RecordKind kind);
+// A "vcu" effect slot `number` (1 to 4) of `count` bytes into a slot of 34.
+template <int number, int count>
+void convertUSlot(const uchar* source, uchar* slot, RecordKind kind);
 // A "vcv" effect slot 3 or 4, copied already: the types that changed their number.
 void convertVSlot(uchar* slot, int number);
 // Slot 2 of the older chorus kinds.
@@ -108,7 +109,7 @@ void convertSegment(const uchar* record, uchar* target)
         std::memset(to, segment.arg, size_t(segment.count));
     } else if constexpr (segment.kind == SegmentKind::Slot) {
         if constexpr (format == Format::U) {
-            convertUSlot(source, segment.count, to, segment.arg, kind);
+            convertUSlot<segment.arg, segment.count>(source, to, kind);
         } else {
             std::memcpy(to, source, kSlotTarget);
             if constexpr (segment.arg >= 3)

@@ -109,16 +109,14 @@ bool CLibFileZBKF::accepts(const uchar* image, qsizetype size) const
         return false;
     // The slots' data offsets are the file's own: every voice's data must lie inside it.
     for (size_t i = 0; i < m_data.size(); ++i) {
-        int voiceBytes = 0;
-        if (!validEntry(short(i)) || !m_map
-            || !voicelayout::forEachBlock(m_map->blocks(), m_lists, m_data[i].chunkList,
-                                          [&](const LIBTMBDATA_ADRS&, const BLK& blk, const BLKPRM&) {
-                                              voiceBytes += blk.size;
-                                              return true;
-                                          }))
+        if (!validEntry(short(i)) || !m_map)
             continue;
+        const std::shared_ptr<const VoicePlan> plan = voicePlan(m_map, int(i), int(i));
+        if (!plan->whole)
+            continue;
+        const int chunk = dataChunk(image, m_data[i]);
         for (int v = 0; v < voiceCount(short(i)); ++v) {
-            if (dataPosition(image, m_data[i], v) + voiceBytes > size)
+            if (dataPosition(image, chunk, m_data[i], v) + plan->size > size)
                 return false;
         }
     }
@@ -132,7 +130,8 @@ int CLibFileZBKF::findChunk(const uchar* image, const QByteArray& id) const
     for (qint64 p = qint64(m_headerSize) + 1; p < end && p + kCatalogueRecord <= m_template.size();
          p += kCatalogueRecord) {
         const char* record = reinterpret_cast<const char*>(image + p);
-        if (QByteArray(record, qsizetype(strnlen(record, 4))) != id)
+        const size_t length = strnlen(record, 4);
+        if (length != size_t(id.size()) || std::memcmp(record, id.constData(), length) != 0)
             continue;
         const quint32 offset = bytesToValue(image + p + 4, 4);
         if (offset == kAbsent || qint64(offset) + kChunkHeader > m_template.size())
@@ -154,9 +153,13 @@ bool CLibFileZBKF::validEntry(short bank) const
            && size_t(m_data[size_t(bank)].chunkList) < m_chunks.size();
 }
 
-qint64 CLibFileZBKF::dataPosition(const uchar* image, const ZBKF_DATA& entry, int voice) const
+int CLibFileZBKF::dataChunk(const uchar* image, const ZBKF_DATA& entry) const
 {
-    const int chunk = findChunk(image, m_chunks[size_t(entry.chunkList)].dataId);
+    return findChunk(image, m_chunks[size_t(entry.chunkList)].dataId);
+}
+
+qint64 CLibFileZBKF::dataPosition(const uchar* image, int chunk, const ZBKF_DATA& entry, int voice) const
+{
     const qint64 at = slot(chunk, qint64(entry.entryBase) + voice);
     if (at < 0)
         return -1;
@@ -231,8 +234,9 @@ void CLibFileZBKF::exportBank(uchar* image, int bank) const
     if (!validEntry(short(bank)) || !voices)
         return;
     const ZBKF_DATA& entry = m_data[size_t(bank)];
+    const int chunk = dataChunk(image, entry);
     for (int v = 0; v < voices->bankVoiceCount(bank); ++v) {
-        qint64 position = dataPosition(image, entry, v);
+        qint64 position = dataPosition(image, chunk, entry, v);
         int voiceSize = 0;
         const uchar* stored = voices->getVoiceData(short(bank), short(v), &voiceSize);
         if (position < 0 || !stored)
@@ -255,14 +259,19 @@ void CLibFileZBKF::exportBank(uchar* image, int bank) const
     }
 }
 
-CLibFileZBKF::VoicePlan CLibFileZBKF::voicePlan(CPrmCtrl* map, const ZBKF_DATA& entry, int bank) const
+std::shared_ptr<const CLibFileZBKF::VoicePlan> CLibFileZBKF::voicePlan(CPrmCtrl* map, int i, int bank) const
+{
+    if (!map)
+        return std::make_shared<const VoicePlan>();
+    return m_plans.plan(map->layoutStamp(), i, bank, {}, [&] { return makeVoicePlan(map, m_data[size_t(i)], bank); });
+}
+
+CLibFileZBKF::VoicePlan CLibFileZBKF::makeVoicePlan(CPrmCtrl* map, const ZBKF_DATA& entry, int bank) const
 {
     VoicePlan plan;
-    IVoiceMemory* voices = map ? map->voiceMemory() : nullptr;
-    if (!voices)
-        return plan;
+    IVoiceMemory* voices = map->voiceMemory();
     int voiceSize = 0;
-    const uchar* first = voices->getVoiceData(short(bank), 0, &voiceSize);
+    const uchar* first = voices ? voices->getVoiceData(short(bank), 0, &voiceSize) : nullptr;
     plan.whole = voicelayout::forEachBlock(map->blocks(), m_lists, entry.chunkList,
                                            [&](const LIBTMBDATA_ADRS& adrs, const BLK& blk, const BLKPRM&) {
         BlockStep step{blk.size, -1, 0};
@@ -275,16 +284,17 @@ CLibFileZBKF::VoicePlan CLibFileZBKF::voicePlan(CPrmCtrl* map, const ZBKF_DATA& 
             step.elementSize = elementSize;
         }
         plan.steps.push_back(step);
+        plan.size += blk.size;
         return true;
     });
     return plan;
 }
 
 bool CLibFileZBKF::copyVoice(const uchar* image, CPrmCtrl* map, const VoicePlan& plan, const ZBKF_DATA& entry,
-                             int fileVoice, int bank, int voice)
+                             int fileVoice, int bank, int voice) const
 {
     IVoiceMemory* voices = map ? map->voiceMemory() : nullptr;
-    qint64 position = dataPosition(image, entry, fileVoice);
+    qint64 position = dataPosition(image, dataChunk(image, entry), entry, fileVoice);
     if (!voices || position < 0)
         return false;
     int voiceSize = 0;
@@ -302,25 +312,25 @@ bool CLibFileZBKF::copyVoice(const uchar* image, CPrmCtrl* map, const VoicePlan&
     return plan.whole;
 }
 
-void CLibFileZBKF::importAll(const uchar* image)
+void CLibFileZBKF::importAll(const uchar* image) const
 {
     if (!usable() || !m_map)
         return;
     for (size_t i = 0; i < m_data.size(); ++i) {
         if (!validEntry(short(i)) || voiceCount(short(i)) == 0)
             continue;
-        const VoicePlan plan = voicePlan(m_map, m_data[i], int(i));
+        const std::shared_ptr<const VoicePlan> plan = voicePlan(m_map, int(i), int(i));
         for (int v = 0; v < voiceCount(short(i)); ++v)
-            copyVoice(image, m_map, plan, m_data[i], v, int(i), v);
+            copyVoice(image, m_map, *plan, m_data[i], v, int(i), v);
     }
 }
 
 bool CLibFileZBKF::importVoice(const uchar* image, CPrmCtrl* map, short fileBank, short fileVoice, short bank,
-                               short voice)
+                               short voice) const
 {
     return usable() && validEntry(fileBank) && fileVoice >= 0 && fileVoice < voiceCount(fileBank)
-           && copyVoice(image, map, voicePlan(map, m_data[size_t(fileBank)], bank), m_data[size_t(fileBank)],
-                        fileVoice, bank, voice);
+           && copyVoice(image, map, *voicePlan(map, fileBank, bank), m_data[size_t(fileBank)], fileVoice, bank,
+                        voice);
 }
 
 QString CLibFileZBKF::voiceName(const uchar* image, short bank, short voice) const
@@ -340,7 +350,8 @@ uchar* CLibFileZBKF::voiceData(uchar* image, short bank, short voice, int* list)
 {
     if (!usable() || !validEntry(bank) || voice < 0 || voice >= voiceCount(bank))
         return nullptr;
-    const qint64 position = dataPosition(image, m_data[size_t(bank)], voice);
+    const ZBKF_DATA& entry = m_data[size_t(bank)];
+    const qint64 position = dataPosition(image, dataChunk(image, entry), entry, voice);
     if (position < 0 || position >= m_template.size())
         return nullptr;
     if (list)

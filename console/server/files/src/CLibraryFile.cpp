@@ -59,7 +59,7 @@ bool isTrailer(const char* text)
 } // namespace
 
 CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName)
-    : CLibraryFile(map, fileName, std::make_shared<LibraryLayout>(readSettings(map)), nullptr)
+    : CLibraryFile(map, fileName, std::make_shared<LibraryLayout>(map, readSettings(map)), nullptr)
 {
 }
 
@@ -76,12 +76,10 @@ CLibraryFile::CLibraryFile(CPrmCtrl* map, const QString& fileName, std::shared_p
     , m_layouts(layouts)
     , m_layout(std::move(layout))
     , m_settings(m_layout->settings)
+    , m_container(map ? m_layout->container.get() : nullptr)
 {
-    if (map) {
-        if (m_settings.isContainer())
-            m_container = std::make_unique<CLibFileZBKF>(map);
+    if (map)
         m_fits = m_container || m_settings.fitsImage();
-    }
     CCalyxFileConverter::registerAll();
 }
 

@@ -8,15 +8,15 @@ LibraryLayouts::LibraryLayouts() = default;
 
 LibraryLayouts::~LibraryLayouts() = default;
 
-std::shared_ptr<LibraryLayout> LibraryLayouts::of(const CPrmCtrl* map)
+std::shared_ptr<LibraryLayout> LibraryLayouts::of(CPrmCtrl* map)
 {
     if (!map)
-        return std::make_shared<LibraryLayout>(CLibraryFileSettings());
+        return std::make_shared<LibraryLayout>(nullptr, CLibraryFileSettings());
     std::lock_guard<std::mutex> guard(m_lock);
     Known& known = m_known[map];
     const quint64 readers = map->layoutStamp().readers;
     if (!known.layout || known.definitionPath != map->definitionPath() || known.readers != readers)
-        known = {map->definitionPath(), readers, std::make_shared<LibraryLayout>(CLibraryFile::readSettings(map))};
+        known = {map->definitionPath(), readers, std::make_shared<LibraryLayout>(map, CLibraryFile::readSettings(map))};
     return known.layout;
 }
 

@@ -5,6 +5,7 @@
 #include "ShippedEditor.h"
 
 #include "files/CLibFileZBKF.h"
+#include "files/LibraryLayouts.h"
 #include "model/ByteUtils.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,27 @@ TEST_F(ChunkContainer, SavedContainerOpensWithItsNamesAndVoices)
     EXPECT_EQ(import.getVoiceData(4, 0, &list), nullptr) << "no data chunk for the board banks";
     ASSERT_TRUE(import.importVoice(0, 7, 1, 9, false));
     EXPECT_EQ(b.voiceName(1, 9), "Bass");
+}
+
+TEST_F(ChunkContainer, KeptLayoutsReadTheTemplateAgainWhenTheMapIsLoadedAgain)
+{
+    ShippedEditor e(data);
+    e.memory.setVoiceName(0, 7, "Bass");
+    LibraryLayouts layouts;
+    const QString path = files + "/bank.vcx";
+    ASSERT_TRUE(CLibraryFile(e.voices(), path, layouts).save());
+    const QByteArray longer = container.bytes + QByteArray(64, '\0');
+    writeFile(QFileInfo(voiceDefinition(data)).absolutePath() + "/zntest.bin", longer);
+    e.memory.setVoiceName(0, 7, "Keep");
+    CLibraryFile kept(e.voices(), path, layouts);
+    EXPECT_EQ(kept.dataSize(), container.bytes.size()) << "kept while the map stays";
+    ASSERT_TRUE(kept.open());
+    EXPECT_EQ(e.voiceName(0, 7), "Bass") << "the kept plans take the voices over";
+    EXPECT_EQ(CLibraryFile(e.voices(), path).dataSize(), longer.size()) << "a file on its own reads the template";
+    ASSERT_TRUE(e.voices()->create(CPrmCtrl::VoiceMap, data));
+    CLibraryFile reloaded(e.voices(), path, layouts);
+    EXPECT_EQ(reloaded.dataSize(), longer.size());
+    EXPECT_FALSE(reloaded.open()) << "the saved container no longer fits the new template";
 }
 
 TEST_F(ChunkContainer, AnAbsentChunkHidesALaterRecordOfTheSameId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RecordPlans.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,7 +27,9 @@ struct ZBKF_DATA {
 // the definitions is a complete container (its size is the container's size, its header and chunk
 // catalogue are those every container carries, its slots give where each voice's data lies), so
 // writing copies the template and fills in names and voice data, reading checks header and
-// catalogue against the template and takes the voices out of the chunks.
+// catalogue against the template and takes the voices out of the chunks. The definition and the
+// template are read once, at construction: a server keeps one reader per map layout (with its
+// library sections), so the files it opens read neither again.
 //
 // All numbers are big-endian. The catalogue holds 8-byte records from byte FileHeaderSize + 1:
 // a 4-character chunk id and the chunk's offset (0xFFFFFFFF: absent). A chunk is a 32-byte header
@@ -48,8 +52,9 @@ public:
     QByteArray build() const;
     // The image's header and catalogue equal the template's.
     bool accepts(const uchar* image, qsizetype size) const;
-    void importAll(const uchar* image);
-    bool importVoice(const uchar* image, CPrmCtrl* map, short fileBank, short fileVoice, short bank, short voice);
+    void importAll(const uchar* image) const;
+    bool importVoice(const uchar* image, CPrmCtrl* map, short fileBank, short fileVoice, short bank,
+                     short voice) const;
 
     int voiceCount(short bank) const;
     QString voiceName(const uchar* image, short bank, short voice) const;
@@ -67,13 +72,14 @@ private:
     bool validEntry(short bank) const;
     // Position of slot k of the chunk at `chunk`, or -1 when the slot leaves the container.
     qint64 slot(int chunk, qint64 k) const;
-    // Position of the voice's data named by its slot in the data chunk (not yet checked against the
-    // container's size), or -1 when the chunk or the slot is missing.
-    qint64 dataPosition(const uchar* image, const ZBKF_DATA& entry, int voice) const;
+    // Position of the voice's data named by its slot in the data chunk at `chunk` (not yet checked
+    // against the container's size), or -1 when the chunk or the slot is missing.
+    qint64 dataPosition(const uchar* image, int chunk, const ZBKF_DATA& entry, int voice) const;
+    int dataChunk(const uchar* image, const ZBKF_DATA& entry) const;
     // Where each block of an entry's voice data goes in a stored voice of a bank: a block's size in
-    // the data and its place in the voice (-1 when the memory lacks it). Every voice of a bank has
-    // the same layout, so the places found for its first voice serve them all; whole is false when
-    // the layout stops at an address the block model lacks.
+    // the data and its place in the voice (-1 when the memory lacks it), and the size of all the
+    // blocks. Every voice of a bank has the same layout, so the places found for its first voice
+    // serve them all; whole is false when the layout stops at an address the block model lacks.
     struct BlockStep {
         qint64 size;
         qint64 voice;
@@ -81,13 +87,16 @@ private:
     };
     struct VoicePlan {
         std::vector<BlockStep> steps;
+        qint64 size = 0;
         bool whole = false;
     };
-    VoicePlan voicePlan(CPrmCtrl* map, const ZBKF_DATA& entry, int bank) const;
+    // The plan of entry i's data in voices of the map's bank, kept while the map's layout stays.
+    std::shared_ptr<const VoicePlan> voicePlan(CPrmCtrl* map, int i, int bank) const;
+    VoicePlan makeVoicePlan(CPrmCtrl* map, const ZBKF_DATA& entry, int bank) const;
     // Copies the voice's data block by block as far as the blocks lie inside the container; false
     // when one does not or the plan stops early.
     bool copyVoice(const uchar* image, CPrmCtrl* map, const VoicePlan& plan, const ZBKF_DATA& entry, int fileVoice,
-                   int bank, int voice);
+                   int bank, int voice) const;
     void writeEntryList(uchar* image) const;
     void writeNames(uchar* image) const;
     void exportBank(uchar* image, int bank) const;
@@ -105,4 +114,5 @@ private:
     std::vector<ZBKF_DATA> m_data;
     QByteArray m_template;
     QByteArray m_compare; // the template's header and catalogue
+    mutable KeptPlans<VoicePlan> m_plans;
 };

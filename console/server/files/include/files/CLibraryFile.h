@@ -136,7 +136,7 @@ private:
     std::shared_ptr<LibraryLayout> m_layout;
     const CLibraryFileSettings& m_settings;
     bool m_fits = false;
-    std::unique_ptr<CLibFileZBKF> m_container;
+    const CLibFileZBKF* m_container; // the layout's
     QByteArray m_image; // an open import file
     bool m_hasMuteSolo = false;
     // The trailer the last read of a document found (empty: none), for the load that follows.

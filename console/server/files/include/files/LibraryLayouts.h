@@ -13,8 +13,9 @@ struct LibraryLayout;
 
 // The library sections and record plans of each map, for the library files a server makes: every
 // project stream, document and import makes new library files, and reading a definition's
-// sections or making its record plans costs more than moving the image. A map's layout is read
-// again when the map was loaded again or from another definition file.
+// sections, reading a container's definition and template or making its record plans costs more
+// than moving the image. A map's layout is read again when the map was loaded again or from
+// another definition file.
 class LibraryLayouts {
 public:
     LibraryLayouts();
@@ -22,7 +23,7 @@ public:
     LibraryLayouts& operator=(const LibraryLayouts&) = delete;
     ~LibraryLayouts();
 
-    std::shared_ptr<LibraryLayout> of(const CPrmCtrl* map);
+    std::shared_ptr<LibraryLayout> of(CPrmCtrl* map);
     void clear();
 
 private:

@@ -537,7 +537,8 @@ void writeWinMMSeed(const QString& corpus, const QString& name, const QList<QByt
 }
 
 // The project-stream target's choices: each saved stream as it is and written over at its tags,
-// its length, inside its blob and its images, and whole streams that end early.
+// its length, inside its blob and its images, and whole streams that end early; streams with an
+// image also shown on the surface (bit 7 of the first byte).
 void writeProjectStreamSeeds(const QString& corpus)
 {
     const QString folder = corpus + "/project_stream";
@@ -556,6 +557,8 @@ void writeProjectStreamSeeds(const QString& corpus)
     writeSeed(folder, QStringLiteral("older-flag"), choice(2, 320, QByteArray::fromHex("01000000")));
     writeSeed(folder, QStringLiteral("older-image"), choice(3, 0, {}));
     writeSeed(folder, QStringLiteral("older-image-inside"), choice(3, 512, QByteArray::fromHex("7f7f7f7f")));
+    writeSeed(folder, QStringLiteral("current-image-shown"), choice(0x81, 256, QByteArray::fromHex("00000007")));
+    writeSeed(folder, QStringLiteral("older-image-shown"), choice(0x83, 512, QByteArray::fromHex("7f7f7f7f")));
     writeSeed(folder, QStringLiteral("tag-only"), choice(0, 0, "ENES"));
     writeSeed(folder, QStringLiteral("empty-blob"), choice(0, 0, QByteArray("ENES2000") + QByteArray(4, '\0')));
     writeSeed(folder, QStringLiteral("prefs-only"),

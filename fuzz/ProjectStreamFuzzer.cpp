@@ -1,13 +1,15 @@
 // Project streams of any bytes loaded by the memory-API server (the host's load of a project):
 // each load answers, and one that is refused leaves the preferences, the voice library, the
-// multi and the mute/solo states as they were. The server runs on the shipped definitions with
-// a few voices per bank: the images, the checks of a load and the comparison after a refused one
-// are kilobytes, and every kind of bank, block and surface entry is still there.
+// multi and the mute/solo states as they were; one that is taken over can be shown on the surface
+// (with no surface attached, its restart waits for the surface's next entry, which the target then
+// makes at once). The server runs on the shipped definitions with a few voices per bank: the images, the
+// checks of a load and the comparison after a refused one are kilobytes, and every kind of bank,
+// block and surface entry is still there.
 //
-// Input: byte 0 the stream the rest is written into (none: the rest is the whole stream; or a
-// saved stream of the current layout, an older-layout stream without and one with its memory
-// image), bytes 1 to 3 the offset (big-endian, modulo that stream's size) from which the rest
-// overwrites it.
+// Input: byte 0 the stream the rest is written into (its value modulo 4: none, the rest is the whole
+// stream; or a saved stream of the current layout, an older-layout stream without and one with its
+// memory image) and, in bit 7, whether a stream taken over is shown on the surface; bytes 1 to 3
+// the offset (big-endian, modulo that stream's size) from which the rest overwrites it.
 
 #include "FuzzInput.h"
 #include "HostDoubles.h"
@@ -17,8 +19,10 @@
 #include "CalyxIMemAPI.h"
 
 #include "com/Stream.h"
+#include "comm/CRemoteCtrlMng.h"
 #include "interfaces/IPrefsQuery.h"
 #include "model/CSynthMemory.h"
+#include "model/IRemoteControl.h"
 #include "utilities/ScriptedPrompt.h"
 
 #include <QDataStream>
@@ -103,6 +107,10 @@ struct Fixture {
         for (const QByteArray& base : bases)
             if (!base.isEmpty() && load(base) != S_OK)
                 fuzzinput::fail("a saved project stream does not load");
+        IRemoteControl* remote = memory->multiMap()->remote();
+        surface = remote ? qobject_cast<CRemoteCtrlMng*>(remote->signalSource()) : nullptr;
+        if (!surface)
+            fuzzinput::fail("the small data set has no control surface");
         snapshot = std::make_unique<MemorySnapshot>(memory);
         retake();
     }
@@ -125,6 +133,9 @@ struct Fixture {
         return result;
     }
 
+    // The surface's display of the loaded multi, made as its next entry makes it.
+    void showOnSurface() { surface->lcdLine(0); }
+
     // The preferences, the layout and the memory as the last accepted stream left them.
     bool unchanged() { return prefs.values == values && prefs.layout == layout && snapshot->unchanged(); }
 
@@ -135,6 +146,7 @@ struct Fixture {
         snapshot->retake();
     }
 
+    CRemoteCtrlMng* surface = nullptr;
     QMap<int, QVariant> values;
     QString layout;
     std::unique_ptr<MemorySnapshot> snapshot;
@@ -152,10 +164,14 @@ Fixture& fixture()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fixture& f = fixture();
+    const bool shown = size > 0 && (data[0] & 0x80) != 0;
     fuzzinput::Bytes in(data, size);
     const HRESULT result = f.load(fuzzinput::overwrittenBase(in, f.bases));
-    if (result == S_OK)
+    if (result == S_OK) {
+        if (shown)
+            f.showOnSurface();
         f.retake();
+    }
     else if (!f.unchanged())
         fuzzinput::fail("a refused project stream changed the editor");
     return 0;

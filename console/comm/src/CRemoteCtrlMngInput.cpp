@@ -196,7 +196,10 @@ void CRemoteCtrlMng::refreshSelectLeds()
 void CRemoteCtrlMng::setPartSoloLed(int part, bool on)
 {
     std::lock_guard guard(m_lock);
-    settleRestart();
+    // A pending restart takes every part's mute and solo state from the owner when it is
+    // settled: a load that clears them after its restart leaves it pending.
+    if (m_restartPending)
+        return;
     if (part < 0 || part >= partCount())
         return;
     m_partList[part].soloState = on ? 127 : 0;
@@ -208,7 +211,10 @@ void CRemoteCtrlMng::setPartSoloLed(int part, bool on)
 void CRemoteCtrlMng::setPartMuteLed(int part, bool muted)
 {
     std::lock_guard guard(m_lock);
-    settleRestart();
+    // A pending restart takes every part's mute and solo state from the owner when it is
+    // settled: a load that clears them after its restart leaves it pending.
+    if (m_restartPending)
+        return;
     if (part < 0 || part >= partCount())
         return;
     m_partList[part].muteState = muted ? 0 : 127;

@@ -614,6 +614,21 @@ TEST(RemoteCtrlRestart, ALoadLeavesTheSameStateWithOrWithoutASurfaceAndAnAttache
     EXPECT_EQ(attached.surface.line(1).mid(7, 6), "33    ");
     expectSameState(attached.m, detached.m);
 
+    // A load without mute and solo states clears them after its restart, lamp by lamp.
+    for (SurfaceRig* rig : {&attached, &detached}) {
+        rig->owner.soloed[5] = true;
+        rig->m.update(CRemoteCtrlMng::kUpdateRestart);
+        rig->owner.muted.clear();
+        rig->owner.soloed.clear();
+        for (int p = 0; p < 16; ++p) {
+            rig->m.setPartMuteLed(p, false);
+            rig->m.setPartSoloLed(p, false);
+        }
+    }
+    EXPECT_TRUE(detached.surface.received().empty());
+    EXPECT_EQ(attached.surface.led(9 + 2), 127) << "the muted part's key is lit again";
+    expectSameState(attached.m, detached.m);
+
     // The same input after the load reads and writes the same.
     for (SurfaceRig* rig : {&attached, &detached}) {
         rig->surface.turn(0, 2);

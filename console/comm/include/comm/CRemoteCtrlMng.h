@@ -160,7 +160,8 @@ private:
     void resetRunState();
     // The restart of update(kUpdateRestart): with no surface port it sends nothing, so it is
     // left pending (a load restarts the surface every time) and settled, still sending nothing,
-    // at the next entry into the manager, before anything reads or changes its state.
+    // at the next entry into the manager, before anything reads or changes its state; a part's
+    // mute or solo lamp set meanwhile leaves it pending, as the restart reads them all.
     void restart();
     void settleRestart();
     // Under the lock. The readers are const, yet what they read is the state a pending restart

@@ -10,6 +10,7 @@
 #include "PlainPortObject.h"
 
 #include "model/CMapReaderFactory.h"
+#include "model/CMidiCtrl.h"
 #include "model/CPrmCtrl.h"
 #include "model/CSynthMemory.h"
 #include "model/IBulkEngine.h"
@@ -123,12 +124,8 @@ void fix(const std::optional<MIDI_FRMT>& format, uint8_t flags, std::vector<uint
         m[dump.byte_count_pos + 1] = static_cast<uint8_t>(count & 0x7F);
     }
     if ((flags & bulkinput::FixChecksum) && dump.hasChecksum() && dump.checksum_start >= 0
-        && dump.checksum_start < n - 2) {
-        unsigned sum = 0;
-        for (int i = dump.checksum_start; i < n - 2; ++i)
-            sum += m[i];
-        m[n - 2] = static_cast<uint8_t>((0u - sum) & 0x7F);
-    }
+        && dump.checksum_start < n - 2)
+        m[n - 2] = midiChecksum(m.data() + dump.checksum_start, n - 2 - dump.checksum_start);
 }
 
 } // namespace

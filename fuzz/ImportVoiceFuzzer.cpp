@@ -17,6 +17,7 @@
 #include "model/IBulkEngine.h"
 #include "utilities/ScriptedPrompt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -55,13 +56,12 @@ public:
     {
         m_listNo = in.byte();
         const size_t size = (size_t(in.byte()) << 8) | in.byte();
-        const QByteArray voice = in.take(size);
-        m_voice.assign(voice.begin(), voice.end());
+        m_voice.resize(std::min(size, in.remaining()));
+        if (!m_voice.empty())
+            in.takeInto(reinterpret_cast<char*>(m_voice.data()), m_voice.size());
         // The list is kept as the input holds it: an entry becomes a QByteArray only when the
-        // send asks for it.
+        // send asks for it, and the list is walked only as far as the send asks.
         m_list = in.rest();
-        for (qsizetype at = 0; at < m_list.size(); at += 2 + addressLength(at))
-            m_entries.push_back(at);
     }
 
     const uint8_t* getVoiceData(int, int, int* listNo, int* size) override
@@ -74,7 +74,13 @@ public:
 
     bool getAdrs(int listNo, int index, QByteArray* address, int* midi) override
     {
-        if (listNo != m_listNo || index < 0 || size_t(index) >= m_entries.size())
+        if (listNo != m_listNo || index < 0)
+            return false;
+        while (m_entries.size() <= size_t(index) && m_next < m_list.size()) {
+            m_entries.push_back(m_next);
+            m_next += 2 + addressLength(m_next);
+        }
+        if (size_t(index) >= m_entries.size())
             return false;
         const qsizetype at = m_entries[size_t(index)];
         *midi = static_cast<uint8_t>(m_list[at]);
@@ -90,7 +96,8 @@ private:
     int m_listNo = 0;
     std::vector<uint8_t> m_voice;
     QByteArray m_list;
-    std::vector<qsizetype> m_entries; // where each entry of the list begins
+    std::vector<qsizetype> m_entries; // where each entry of the list begins, as far as asked for
+    qsizetype m_next = 0;              // where the entry after them begins
 };
 
 void checkSent(const QByteArray& m, int byteCountPos)

@@ -135,7 +135,8 @@ int CBulk::load(const QString& path)
     CIniFileJob ini(path);
     if (!ini.isOpen())
         return ini.error();
-    if (!readHeaderList(ini, "header", &headerList) || !readHeaderList(ini, "hooter", &hooterList)
+    if (!readHeaderList(ini, "header", &headerList, &headerFirstBytes)
+        || !readHeaderList(ini, "hooter", &hooterList, &hooterFirstBytes)
         || !readRequestList(ini, "bulk_req_list", &reqTimeOut, &reqWaitTime, &bulkReqList, false)
         || !readBulkOutList(ini) || !readItemList(ini, "bulk_out_item_list", false, &bulkOutItemList)
         || !readItemList(ini, "bulk_out_current_list", true, &bulkOutCurrentList) || !readEditBuffSelList(ini)
@@ -160,7 +161,7 @@ bool CBulk::readTriple(CIniFileJob& ini, const char* text, BULKADRS* out)
     return nextBytes(ini, len, &out->adrs) && nextBytes(ini, len, &out->adrsFrom) && nextBytes(ini, len, &out->adrsTo);
 }
 
-int CBulk::readHeaderList(CIniFileJob& ini, const char* section, QList<HEADERCTR>* out)
+int CBulk::readHeaderList(CIniFileJob& ini, const char* section, QList<HEADERCTR>* out, std::bitset<256>* firstBytes)
 {
     int size = 0;
     if (!ini.setSection(section) || !readCount(ini, "size", &size))
@@ -177,6 +178,13 @@ int CBulk::readHeaderList(CIniFileJob& ini, const char* section, QList<HEADERCTR
             return ini.error();
         out->append({static_cast<uint8_t>(numPos), static_cast<uint8_t>(number), triple.adrs, triple.adrsFrom,
                      triple.adrsTo, triple.midi});
+        // As matchHeader reads the row: a range where From and To differ, else the address byte.
+        const uint8_t from = static_cast<uint8_t>(triple.adrsFrom[0]);
+        const uint8_t to = static_cast<uint8_t>(triple.adrsTo[0]);
+        if (from == to)
+            firstBytes->set(static_cast<uint8_t>(triple.adrs[0]));
+        for (int b = qMin(from, to); from != to && b <= qMax(from, to); ++b)
+            firstBytes->set(static_cast<size_t>(b));
     }
     return 1;
 }

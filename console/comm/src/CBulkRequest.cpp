@@ -26,11 +26,6 @@ constexpr uint8_t kCurrentVoiceHeaders[3][3] = {{0x0E, 0x0F, 0x00}, {0x0E, 0x2F,
 // The current-voice request asks for them in this order.
 constexpr uint8_t kCurrentVoiceRequests[3][3] = {{0x0E, 0x0F, 0x00}, {0x0E, 0x1F, 0x00}, {0x0E, 0x2F, 0x00}};
 
-const uint8_t* bytesOf(const QByteArray& b)
-{
-    return reinterpret_cast<const uint8_t*>(b.constData());
-}
-
 // Request messages a row really sends: one for a fixed address; otherwise, position by position,
 // one per value from the From byte to the To byte (one when To lies below From).
 int rowRequestCount(const BULKREQROW& row)
@@ -99,7 +94,8 @@ void CBulk::startTransfer(const BULKREQ& entry, int newState, bool resetFrames, 
     reqValue = -1;
     reqSent = 0;
     reqTotal = 0;
-    for (const BULKREQROW& row : reqRows)
+    // The rows are read, never written: they stay shared with the request list.
+    for (const BULKREQROW& row : entry.rows)
         reqTotal += rowRequestCount(row);
     state = newState;
     requestReady = 1;
@@ -114,7 +110,7 @@ void CBulk::startTransfer(const BULKREQ& entry, int newState, bool resetFrames, 
 
 void CBulk::requestCurrentVoiceBulk(int extra)
 {
-    reqRows.clear();
+    reqRows = {};
     reqIndex = 1;
     reqSent = 0;
     reqTotal = 3;
@@ -124,30 +120,33 @@ void CBulk::requestCurrentVoiceBulk(int extra)
     requestReady = 0;
     editVoiceType = -1;
     for (const auto& address : kCurrentVoiceRequests)
-        sendRequest(kCurrentVoiceRequestMidi, QByteArray(reinterpret_cast<const char*>(address), 3), extra);
+        sendRequest(kCurrentVoiceRequestMidi, address, 3, extra);
 }
 
-void CBulk::sendRequest(int midi, const QByteArray& address, int extra)
+void CBulk::sendRequest(int midi, const uint8_t* address, int len, int extra)
 {
     if (!owner)
         return;
     ++reqSent;
     reqMidi = static_cast<int16_t>(midi);
-    reqAdrsLen = static_cast<int16_t>(qMin<qsizetype>(address.size(), kMaxAddressLength));
-    reqAdrs = address.left(reqAdrsLen);
-    const bool plain = extra < 0 || address.size() < 1
-        || std::all_of(address.cbegin(), address.cbegin() + qMin<qsizetype>(address.size(), 3),
-                       [](char b) { return b == 0; });
+    reqAdrsLen = static_cast<int16_t>(qBound(0, len, kMaxAddressLength));
+    // Written over in place: a transfer sends a request per block.
+    reqAdrs.resize(reqAdrsLen);
+    if (reqAdrsLen > 0)
+        std::memcpy(reqAdrs.data(), address, static_cast<size_t>(reqAdrsLen));
+    const bool plain = extra < 0 || reqAdrsLen < 1
+        || std::all_of(address, address + qMin(reqAdrsLen, int16_t(3)), [](uint8_t b) { return b == 0; });
     CMidiCtrl ctrl(owner, 0);
     if (plain) {
-        ctrl.sendRequest(midi, bytesOf(address), nullptr, 0);
+        ctrl.sendRequest(midi, address, nullptr, 0);
         return;
     }
-    QByteArray special = address;
-    special[0] = static_cast<char>(kSpecialRequestByte);
+    uint8_t special[kMaxAddressLength];
+    std::memcpy(special, address, static_cast<size_t>(reqAdrsLen));
+    special[0] = kSpecialRequestByte;
     // The data byte travels inside a system-exclusive message: it must stay a data byte.
     const uint8_t data = static_cast<uint8_t>(qMin(extra & 0xFF, 0x7F));
-    ctrl.sendRequest(midi, bytesOf(special), &data, 1);
+    ctrl.sendRequest(midi, special, &data, 1);
 }
 
 void CBulk::requestNext(int extra, bool setExtra)
@@ -203,18 +202,21 @@ void CBulk::requestNext(int extra, bool setExtra)
         if (!requestReady)
             return;
         requestReady = 0;
-        const BULKREQROW& row = reqRows[reqIndex];
-        QByteArray work = row.adrs;
-        const int len = static_cast<int>(qMin(work.size(), qMin(row.adrsFrom.size(), row.adrsTo.size())));
+        const BULKREQROW& row = reqRows.at(reqIndex);
+        // The request's address is built on the stack: rows are at most kMaxAddressLength long.
+        uint8_t work[kMaxAddressLength];
+        const int size = static_cast<int>(qMin<qsizetype>(row.adrs.size(), kMaxAddressLength));
+        std::memcpy(work, row.adrs.constData(), static_cast<size_t>(size));
+        const int len = static_cast<int>(qMin<qsizetype>(size, qMin(row.adrsFrom.size(), row.adrsTo.size())));
         framedReply = row.framed;
         if (row.adrsFrom == row.adrsTo) {
             for (int i = 0; i < len; ++i)
-                work[i] = static_cast<char>(work[i] | row.adrsFrom[i]);
+                work[i] = static_cast<uint8_t>(work[i] | static_cast<uint8_t>(row.adrsFrom[i]));
             const int midi = row.midi;
             ++reqIndex;
             reqPos = 0;
             reqValue = -1;
-            sendRequest(midi, work, requestExtra);
+            sendRequest(midi, work, size, requestExtra);
             return;
         }
         // The state moves on before the request leaves, so that a reply delivered during the
@@ -231,7 +233,7 @@ void CBulk::requestNext(int extra, bool setExtra)
             if (reqValue == -1)
                 reqValue = from;
             if (from != to) {
-                work[pos] = static_cast<char>(reqValue);
+                work[pos] = static_cast<uint8_t>(reqValue);
                 send = true;
             }
             ++reqValue;
@@ -249,7 +251,7 @@ void CBulk::requestNext(int extra, bool setExtra)
             requestReady = 1;
         }
         if (send) {
-            sendRequest(midi, work, requestExtra);
+            sendRequest(midi, work, size, requestExtra);
             return;
         }
     }
@@ -300,9 +302,11 @@ void CBulk::receive(const uint8_t* message, int length)
     requestNext(requestExtra, false);
 }
 
-bool CBulk::matchHeader(const QList<HEADERCTR>& rows, const uint8_t* address, int adrsLen, int* number,
-                        int* offset) const
+bool CBulk::matchHeader(const QList<HEADERCTR>& rows, const std::bitset<256>& firstBytes, const uint8_t* address,
+                        int adrsLen, int* number, int* offset) const
 {
+    if (adrsLen > 0 && !firstBytes.test(address[0]))
+        return false;
     for (const HEADERCTR& row : rows) {
         if (row.adrs.size() != adrsLen)
             continue;
@@ -382,7 +386,7 @@ void CBulk::parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t)
 
     int number = 0;
     int offset = 0;
-    if (matchHeader(headerList, address, adrsLen, &number, &offset)) {
+    if (matchHeader(headerList, headerFirstBytes, address, adrsLen, &number, &offset)) {
         sameFrame = number == lastFrameNumber && offset == lastFrameOffset ? 1 : 0;
         frameCount = 0;
         bool accepted = false;
@@ -413,7 +417,7 @@ void CBulk::parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t)
         requestReady = 0;
         return;
     }
-    if (matchHeader(hooterList, address, adrsLen, &number, &offset)) {
+    if (matchHeader(hooterList, hooterFirstBytes, address, adrsLen, &number, &offset)) {
         if (!checkNumber(number)) {
             numberError = 1;
             rcvError = 1;

@@ -7,7 +7,7 @@
 
 #include <QMutexLocker>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -53,17 +53,18 @@ bool CBulk::sendMultiBulk()
     return true;
 }
 
-void CBulk::queueMessage(const QByteArray& message)
+void CBulk::queueMessage(std::vector<uint8_t>&& message)
 {
-    if (!message.isEmpty())
-        sendQueue.push_back({static_cast<int32_t>(message.size()), message});
+    if (!message.empty())
+        sendQueue.push_back({static_cast<int32_t>(message.size()), std::move(message)});
 }
 
 bool CBulk::queueDump(int midi, const QByteArray& address, const uint8_t* data, int len)
 {
-    const std::vector<uchar> m = CMidiCtrl(owner, 0).buildDump(midi, bytesOf(address), data, len);
-    queueMessage(QByteArray(reinterpret_cast<const char*>(m.data()), static_cast<qsizetype>(m.size())));
-    return !m.empty();
+    std::vector<uchar> m = CMidiCtrl(owner, 0).buildDump(midi, bytesOf(address), data, len);
+    const bool built = !m.empty();
+    queueMessage(std::move(m));
+    return built;
 }
 
 void CBulk::queueParameterChange(int midi, const QByteArray& address, const uint8_t* data, int len, int part)
@@ -71,8 +72,7 @@ void CBulk::queueParameterChange(int midi, const QByteArray& address, const uint
     CMidiCtrl ctrl(owner, 0);
     ctrl.captureNext();
     ctrl.sendParam(midi, bytesOf(address), data, len, part);
-    const std::vector<uchar> m = ctrl.takeCaptured();
-    queueMessage(QByteArray(reinterpret_cast<const char*>(m.data()), static_cast<qsizetype>(m.size())));
+    queueMessage(ctrl.takeCaptured());
 }
 
 void CBulk::queueEditBuffSel(int index, int overrideValue)
@@ -256,7 +256,7 @@ int CBulk::sendImportVoice(void* libraryFile, int bank, int voice)
             return finishJob(false);
         // The file's bytes go into a system-exclusive dump as they are: a byte of 80 or above
         // would end or break the message on the wire, so such a voice is broken and not sent.
-        if (std::any_of(bytes + start, bytes + start + param.blockSize, [](uint8_t b) { return b >= 0x80; })
+        if (!allDataBytes(bytes + start, param.blockSize)
             || !queueDump(param.blockMidi, address, bytes + start, param.blockSize))
             return finishJob(false);
         position = start + param.blockSize;
@@ -358,7 +358,7 @@ bool CBulk::sendNext()
     const int n = static_cast<int>(sendQueue.size());
     if ((state == SendingMulti || state == SendingOther) && sendPos < n) {
         const MidiMessage& m = sendQueue[sendPos];
-        CMidiCtrl(owner, 0).send(bytesOf(m.bytes), m.len);
+        CMidiCtrl(owner, 0).send(m.bytes.data(), m.len);
         ++sendPos;
         int percent = 100;
         int segment = 0;

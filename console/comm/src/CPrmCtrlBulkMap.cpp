@@ -122,6 +122,12 @@ int CPrmCtrlBulkMap::templateAddressCount(int templ) const
 const uint8_t* CPrmCtrlBulkMap::findVoiceParam(int bank, int voice, const uint8_t* address, bool duplicates,
                                                int adrsLen, int* size)
 {
+    return voiceElement(bank, voice, address, duplicates, adrsLen, size);
+}
+
+uint8_t* CPrmCtrlBulkMap::voiceElement(int bank, int voice, const uint8_t* address, bool duplicates, int adrsLen,
+                                       int* size)
+{
     IVoiceMemory* voices = map->voiceMemory();
     unsigned char* ptr = nullptr;
     unsigned char paramSize = 0;
@@ -140,18 +146,18 @@ const uint8_t* CPrmCtrlBulkMap::findVoiceParam(int bank, int voice, const uint8_
     return ptr;
 }
 
+// The element is looked up once and written in place: the voice memory's own store would look
+// it up again.
 IBulkMap::Store CPrmCtrlBulkMap::storeVoiceParam(int bank, int voice, const uint8_t* address, const uint8_t* data,
                                                  int len, bool* changed)
 {
     int size = 0;
-    if (!findVoiceParam(bank, voice, address, false, map->midiFormat()->getAddressLength(0), &size))
+    uint8_t* place = voiceElement(bank, voice, address, false, map->midiFormat()->getAddressLength(0), &size);
+    if (!place)
         return Store::NoSuchParameter;
     if (len < size)
         return Store::TooShort;
-    int differed = 0;
-    if (!map->voiceMemory()->storeVoiceParam(static_cast<short>(bank), static_cast<short>(voice), address, data, len,
-                                             &differed))
-        return Store::NoSuchParameter;
-    *changed = differed != 0;
+    *changed = std::memcmp(place, data, static_cast<size_t>(size)) != 0;
+    std::memcpy(place, data, static_cast<size_t>(size));
     return Store::Stored;
 }

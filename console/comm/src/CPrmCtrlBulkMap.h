@@ -29,5 +29,8 @@ public:
                           bool* changed) override;
 
 private:
+    // The stored bytes of the element at `address`, writable, and how many there are.
+    uint8_t* voiceElement(int bank, int voice, const uint8_t* address, bool duplicates, int adrsLen, int* size);
+
     CPrmCtrl* map;
 };

@@ -7,20 +7,54 @@
 #include "transport/TMIDIProxyInOut.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr uchar kSysExEnd = 0xF7;
 
+// Hands the bytes over eight at a time: whole words to `word`, the bytes left over to `byte`.
+// Every dump and request is summed and checked, and a step per byte costs a bounds check per
+// byte where the code runs checked.
+template <typename Word, typename Byte>
+void foldWords(const uchar* data, int len, Word word, Byte byte)
+{
+    int i = 0;
+    for (; i + 8 <= len; i += 8) {
+        quint64 w;
+        std::memcpy(&w, data + i, sizeof w);
+        word(w);
+    }
+    for (; i < len; ++i)
+        byte(data[i]);
+}
+
 } // namespace
 
 uchar midiChecksum(const uchar* data, int len)
 {
-    unsigned sum = 0;
-    for (int i = 0; i < len; ++i)
-        sum += data[i];
-    return uchar((0u - sum) & 0x7F);
+    constexpr quint64 kEvenBytes = 0x00FF00FF00FF00FFull;
+    constexpr quint64 kLaneSum = 0x0001000100010001ull;
+    quint64 sum = 0;
+    foldWords(
+        data, len,
+        [&](quint64 w) {
+            // Four 16-bit lanes of two bytes each (at most 510), added up into the top lane.
+            const quint64 pairs = (w & kEvenBytes) + ((w >> 8) & kEvenBytes);
+            sum += (pairs * kLaneSum) >> 48;
+        },
+        [&](uchar b) { sum += b; });
+    return uchar((0u - unsigned(sum)) & 0x7F);
+}
+
+bool allDataBytes(const uchar* data, int len)
+{
+    // A byte of 80 or above sets its top bit.
+    constexpr quint64 kTopBits = 0x8080808080808080ull;
+    quint64 bits = 0;
+    foldWords(data, len, [&](quint64 w) { bits |= w; }, [&](uchar b) { bits |= b; });
+    return (bits & kTopBits) == 0;
 }
 
 CMidiCtrl::CMidiCtrl(IOwnerMap* map, int port)
@@ -177,26 +211,32 @@ std::vector<uchar> CMidiCtrl::buildDump(int midi, const uchar* address, const uc
 
 void CMidiCtrl::sendIdentityRequest(uchar device)
 {
-    send(std::vector<uchar>{0xF0, 0x7E, uchar(device & 0x7F), 0x06, 0x01, kSysExEnd});
+    const uchar request[] = {0xF0, 0x7E, uchar(device & 0x7F), 0x06, 0x01, kSysExEnd};
+    deliver(request, int(sizeof request));
 }
 
 void CMidiCtrl::send(const uchar* data, int len)
 {
     if (!data || len <= 0)
         return;
-    send(std::vector<uchar>(data, data + len));
+    deliver(data, len);
 }
 
 void CMidiCtrl::send(const std::vector<uchar>& message)
 {
+    deliver(message.data(), int(message.size()));
+}
+
+void CMidiCtrl::deliver(const uchar* data, int len)
+{
     if (m_captureArmed) {
-        m_captured = message;
+        m_captured.assign(data, data + len);
         m_captureArmed = false;
         return;
     }
     TMIDIProxyInOut* port = m_map ? m_map->getOutPort(m_port) : nullptr;
     if (port)
-        port->outputData(int(message.size()), message.data());
+        port->outputData(len, data);
 }
 
 std::vector<uchar> CMidiCtrl::takeCaptured()

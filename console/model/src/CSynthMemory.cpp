@@ -21,7 +21,8 @@
 #include <QObject>
 
 #include <cstring>
-#include <vector>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -694,16 +695,23 @@ int CSynthMemory::sendProgress()
 
 void CSynthMemory::receiveSysEx(const unsigned char* data, int len, bool prefixF0)
 {
-    if (!m_multi || !m_voice || !data || len <= 0)
+    if (!m_multi || !m_voice || !data || len <= 0 || (prefixF0 && len == std::numeric_limits<int>::max()))
         return;
-    std::vector<unsigned char> message;
-    message.reserve(static_cast<size_t>(len) + 1);
-    if (prefixF0)
-        message.push_back(0xF0);
-    message.insert(message.end(), data, data + len);
+    // A whole message goes to the engines as it is; one without its F0 is copied behind one,
+    // into a buffer of its exact size.
+    std::unique_ptr<unsigned char[]> joined;
+    const unsigned char* message = data;
+    int length = len;
+    if (prefixF0) {
+        joined = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(len) + 1);
+        joined[0] = 0xF0;
+        std::memcpy(joined.get() + 1, data, static_cast<size_t>(len));
+        message = joined.get();
+        length = len + 1;
+    }
     for (CPrmCtrl* map : {m_multi.get(), m_voice.get()})
         if (map->bulk())
-            map->bulk()->receive(message.data(), static_cast<int>(message.size()));
+            map->bulk()->receive(message, length);
 }
 
 QByteArray CSynthMemory::receiveRemoteMessage(const unsigned char* data, int len)

@@ -180,9 +180,13 @@ TEST_F(SynthMemoryTest, SystemExclusiveGoesToBothEnginesMultiFirst)
 {
     const uchar data[] = {0x7D, 0x10, 0xF7};
     memory->receiveSysEx(data, 3, true);
-    ASSERT_EQ(multiBulk()->received.size(), 1u);
-    ASSERT_EQ(voiceBulk()->received.size(), 1u);
-    EXPECT_EQ(multiBulk()->received[0].toHex(), "f07d10f7");
+    const uchar whole[] = {0xF0, 0x7D, 0x11, 0xF7};
+    memory->receiveSysEx(whole, 4, false);
+    ASSERT_EQ(multiBulk()->received.size(), 2u);
+    ASSERT_EQ(voiceBulk()->received.size(), 2u);
+    EXPECT_EQ(multiBulk()->received[0].toHex(), "f07d10f7") << "the F0 put in front";
+    EXPECT_EQ(multiBulk()->received[1].toHex(), "f07d11f7") << "a whole message as it came";
+    EXPECT_EQ(voiceBulk()->received[1].toHex(), "f07d11f7");
 }
 
 TEST_F(SynthMemoryTest, RepeatedRequestsConnectTheReceiverOnce)

@@ -138,4 +138,32 @@ TEST(MidiChecksum, IsTheNegatedSumInSevenBits)
     EXPECT_EQ(midiChecksum(data.data(), 0), 0x00);
     const Bytes wraps = {0x7F, 0x7F, 0x7F};
     EXPECT_EQ(midiChecksum(wraps.data(), 3), 0x03);
+    // Every length across several words and from every start, with bytes up to FF: the sum
+    // is taken a word at a time, with the bytes left over one by one.
+    Bytes bytes(40);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uchar(0xFF - i * 37);
+    for (int start = 0; start < 8; ++start) {
+        for (int len = 0; start + len <= int(bytes.size()); ++len) {
+            unsigned sum = 0;
+            for (int i = start; i < start + len; ++i)
+                sum += bytes[size_t(i)];
+            EXPECT_EQ(midiChecksum(bytes.data() + start, len), uchar((0u - sum) & 0x7F)) << start << " " << len;
+        }
+    }
+}
+
+TEST(AllDataBytes, FindsAByteOfEightyOrAboveAnywhere)
+{
+    // A status byte at each place of three words and the bytes left over, alone among data bytes.
+    EXPECT_TRUE(allDataBytes(nullptr, 0));
+    for (int len = 1; len <= 27; ++len) {
+        Bytes bytes(size_t(len), 0x7F);
+        EXPECT_TRUE(allDataBytes(bytes.data(), len)) << len;
+        for (int at = 0; at < len; ++at) {
+            bytes[size_t(at)] = 0x80;
+            EXPECT_FALSE(allDataBytes(bytes.data(), len)) << len << " " << at;
+            bytes[size_t(at)] = 0x7F;
+        }
+    }
 }

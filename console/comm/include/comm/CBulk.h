@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,7 +34,7 @@ public:
     // One queued outgoing message.
     struct MidiMessage {
         int32_t len = 0;
-        QByteArray bytes;
+        std::vector<uint8_t> bytes;
     };
 
     // Engine states.
@@ -134,7 +135,7 @@ signals:
 
 private:
     // Loading.
-    int readHeaderList(CIniFileJob& ini, const char* section, QList<HEADERCTR>* out);
+    int readHeaderList(CIniFileJob& ini, const char* section, QList<HEADERCTR>* out, std::bitset<256>* firstBytes);
     int readRequestList(CIniFileJob& ini, const char* section, int* timeOut, int* waitTime, QList<BULKREQ>* out, bool quiet);
     int readBulkOutList(CIniFileJob& ini);
     int readItemList(CIniFileJob& ini, const char* section, bool current, QList<BULKOUTITEM>* out);
@@ -146,7 +147,7 @@ private:
     // Sending.
     bool queueDump(int midi, const QByteArray& address, const uint8_t* data, int len);
     void queueParameterChange(int midi, const QByteArray& address, const uint8_t* data, int len, int part);
-    void queueMessage(const QByteArray& message);
+    void queueMessage(std::vector<uint8_t>&& message);
     void queueEditBuffSel(int index, int overrideValue);
     int countPartLevels();
     void queuePartLevels();
@@ -157,14 +158,15 @@ private:
 
     // Requests and receiving.
     void startTransfer(const BULKREQ& entry, int newState, bool resetFrames, int extra);
-    void sendRequest(int midi, const QByteArray& address, int extra);
+    void sendRequest(int midi, const uint8_t* address, int len, int extra);
     void requestNext(int extra, bool setExtra);
     bool isIdentityReply(const uint8_t* m, int length) const;
     const MIDI_FRMT* dumpTemplate(int midi) const;
     int addressLength(int midi) const;
     bool isBulkDump(const uint8_t* m, int length, const MIDI_FRMT& t) const;
     void parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t);
-    bool matchHeader(const QList<HEADERCTR>& rows, const uint8_t* address, int adrsLen, int* number, int* offset) const;
+    bool matchHeader(const QList<HEADERCTR>& rows, const std::bitset<256>& firstBytes, const uint8_t* address,
+                     int adrsLen, int* number, int* offset) const;
     bool checkNumber(int number) const;
     bool voiceExists(int bank, int voice) const;
     void storeData(const uint8_t* address, const uint8_t* data, int len, bool toVoice);
@@ -180,6 +182,10 @@ private:
     QList<BULKOUTITEM> bulkOutCurrentList;
     QList<HEADERCTR> headerList;
     QList<HEADERCTR> hooterList;
+    // The first address bytes a row of either list can match: most dumps are data, matched
+    // by no row, and are told apart by their first byte.
+    std::bitset<256> headerFirstBytes;
+    std::bitset<256> hooterFirstBytes;
     QList<BULKREQ> bulkReqList;
     QList<BULKOUT> bulkOutList;
     QList<BULKOUTITEM> bulkOutItemList;

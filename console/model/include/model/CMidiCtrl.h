@@ -9,6 +9,9 @@
 
 // (-(sum of the len bytes)) & 0x7F: the checksum of the device's system-exclusive messages.
 uchar midiChecksum(const uchar* data, int len);
+// True when every one of the len bytes is a data byte (below 80), as inside a system-exclusive
+// message; true for none.
+bool allDataBytes(const uchar* data, int len);
 
 // Builds the device's messages from a map's templates and sends them through the map's output
 // port object. Made on the stack for one or a few messages; it can hold one message back
@@ -52,6 +55,8 @@ private:
     void sendChannelParam(const MIDI_FRMT& t, const uchar* address, const uchar* data, int len);
     void sendShortMessage(const MIDI_FRMT& t, const uchar* address, const uchar* data, int len);
     void send(const std::vector<uchar>& message);
+    // Sends or holds the bytes as they are, without a copy of them for the port.
+    void deliver(const uchar* data, int len);
 
     IOwnerMap* m_map;
     DeviceSettings m_settings;

@@ -61,12 +61,17 @@ UniIMIDIPortAccessor::UniIMIDIPortAccessor(const QString& domain, const QString&
 
 UniIMIDIPortAccessor::~UniIMIDIPortAccessor() = default;
 
+QSettings& UniIMIDIPortAccessor::settings()
+{
+    if (!settings_)
+        settings_ = std::make_unique<QSettings>(QSettings::UserScope, domain_, product_);
+    return *settings_;
+}
+
 void UniIMIDIPortAccessor::init()
 {
-    // One settings object for both directions: each one reads the file again.
-    const QSettings settings(QSettings::UserScope, domain_, product_);
-    load(settings, false);
-    load(settings, true);
+    load(settings(), false);
+    load(settings(), true);
 }
 
 void UniIMIDIPortAccessor::load(const QSettings& settings, bool output)
@@ -98,9 +103,6 @@ bool UniIMIDIPortAccessor::store(QSettings& settings, bool output) const
 {
     QStringList names = settings.value(namesKey(output)).toStringList();
     QStringList ids = settings.value(idsKey(output)).toStringList();
-    // Nothing is written when the lists already pair up and hold every identity: an accessor made
-    // for each look at the ports leaves the file alone while the ports stay the same.
-    bool changed = ids.size() != names.size();
     // The lists pair by position, and a hand-edited file may give them different lengths: the
     // identities are made as long as the names (an identity without a name can never be used,
     // a name without one reads as absent), so what is appended pairs up.
@@ -111,6 +113,10 @@ bool UniIMIDIPortAccessor::store(QSettings& settings, bool output) const
     for (const QString& id : ids)
         stored.insert(QUuid::fromString(id));
 
+    // Nothing is written unless an identity is new: an accessor made for each look at the ports
+    // leaves the file alone while the ports stay the same, also when its lists have different
+    // lengths (they are read the same way every time, and paired up when something is appended).
+    bool changed = false;
     const TSystemMIDIMap& map = output ? outputs_ : inputs_;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         if (stored.contains(it.key()))
@@ -128,14 +134,15 @@ bool UniIMIDIPortAccessor::store(QSettings& settings, bool output) const
 
 void UniIMIDIPortAccessor::Release()
 {
-    {
-        // Both directions are written in one go: the file is written once, and only when a list
-        // changed.
-        QSettings settings(QSettings::UserScope, domain_, product_);
-        const bool inputs = store(settings, false);
-        if (store(settings, true) || inputs)
-            settings.sync();
-    }
+    // The file may have changed since init (another program's accessor appended its ports): it
+    // is read again when it did, so that what is appended extends the lists as they are now.
+    // Both directions are written in one go: the file is written once, and only when a list
+    // changed.
+    QSettings& current = settings();
+    current.sync();
+    const bool inputs = store(current, false);
+    if (store(current, true) || inputs)
+        current.sync();
     delete this;
 }
 

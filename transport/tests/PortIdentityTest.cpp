@@ -1,5 +1,6 @@
 #include "TransportDoubles.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <gmock/gmock.h>
@@ -126,6 +127,56 @@ TEST(PortIdentity, ListsOfUnequalLengthKeepEveryIdentityFromRunToRun)
         EXPECT_EQ(identityOf(*second, "2;B<[Inp]>", false), b) << c.product;
         second->Release();
     }
+}
+
+TEST(PortIdentity, ListsOfUnequalLengthAreLeftAsTheyAreWhileNoIdentityIsNew)
+{
+    const QUuid a = QUuid::createUuid();
+    const struct { const char* product; QStringList names; QStringList ids; } cases[] = {
+        {"unequal-more-ids", {"1;A<[Inp]>"}, {a.toString(), QUuid::createUuid().toString()}},
+        {"unequal-fewer-ids", {"1;A<[Inp]>", "2;B<[Inp]>"}, {a.toString()}},
+    };
+    for (const auto& c : cases) {
+        QString path;
+        {
+            QSettings settings(QSettings::UserScope, kDomain, c.product);
+            settings.setValue("/preferences/SystemPorts/Input/portNames", c.names);
+            settings.setValue("/preferences/SystemPorts/Input/portIds", c.ids);
+            path = settings.fileName();
+        }
+        const auto bytes = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        auto* accessor = new ListedPortAccessor(c.product, {"A<[Inp]>"}, {});
+        EXPECT_EQ(identityOf(*accessor, "1;A<[Inp]>", false), a) << c.product;
+        accessor->Release();
+        EXPECT_EQ(bytes(), before) << c.product;
+    }
+}
+
+TEST(PortIdentity, ReleaseAppendsToTheListsTheFileHoldsThen)
+{
+    using Pair = std::pair<QString, QString>;
+    auto* accessor = new ListedPortAccessor("edited", {"A<[Inp]>"}, {});
+    const QUuid a = identityOf(*accessor, "1;A<[Inp]>", false);
+    // Another program stores its port while the accessor lives: the file is written from outside
+    // this process's settings objects.
+    const QUuid other = QUuid::createUuid();
+    {
+        QSettings scratch(QSettings::UserScope, kDomain, "edited-scratch");
+        scratch.setValue("/preferences/SystemPorts/Input/portNames", QStringList{"9;Z<[Inp]>"});
+        scratch.setValue("/preferences/SystemPorts/Input/portIds", QStringList{other.toString()});
+        scratch.sync();
+        QFile written(scratch.fileName());
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        QFile edited(QSettings(QSettings::UserScope, kDomain, "edited").fileName());
+        ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
+        ASSERT_EQ(edited.write(written.readAll()), written.size());
+    }
+    accessor->Release();
+    EXPECT_THAT(storedPairs("edited", false), ::testing::ElementsAre(Pair("9;Z<[Inp]>", other.toString()), Pair("1;A<[Inp]>", a.toString())));
 }
 
 TEST(PortIdentity, NamelessDeviceIsSkippedWithoutLosingTheNext)

@@ -3,12 +3,17 @@
 // to the next as long as its position and its name stay the same: the identities live in the
 // settings under the domain and product given at construction, as four string lists (port texts
 // and identities, per direction) that are only ever appended to. A subclass enumerates the devices.
+// One settings object serves the accessor from init to Release: each object made looks up every
+// settings file of the domain (the user's and the system's), so one per look cost a dozen file
+// system calls each time.
 
 #include "transport/IMIDIPortAccessor.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+
+#include <memory>
 
 class QSettings;
 
@@ -26,9 +31,10 @@ public:
     int numberOfPlugs(bool output) override;
     const TSystemMIDIMap& plugs(bool output) override;
 
+    UniIMIDIPortAccessor(const UniIMIDIPortAccessor&) = delete;
+    UniIMIDIPortAccessor& operator=(const UniIMIDIPortAccessor&) = delete;
+
 protected:
-    UniIMIDIPortAccessor(const UniIMIDIPortAccessor&) = default;
-    UniIMIDIPortAccessor& operator=(const UniIMIDIPortAccessor&) = default;
     virtual ~UniIMIDIPortAccessor();
 
     // The name of device `device` (from 0) with its direction marker, or empty for a device without
@@ -42,8 +48,11 @@ private:
     // Adds the identities the settings lack; false when the lists were left as they were.
     bool store(QSettings& settings, bool output) const;
 
+    QSettings& settings();
+
     TSystemMIDIMap inputs_;
     TSystemMIDIMap outputs_;
     QString domain_;
     QString product_;
+    std::unique_ptr<QSettings> settings_;
 };

@@ -4,6 +4,7 @@
 // (a failed start shows at least one); a definition that loads is driven through its own keys,
 // encoders and faders.
 
+#include "FuzzFolders.h"
 #include "FuzzInput.h"
 #include "PlainPortObject.h"
 #include "RemoteCtrlFixture.h"
@@ -11,10 +12,10 @@
 #include "comm/CRemoteCtrlMng.h"
 #include "utilities/ScriptedPrompt.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -58,18 +59,18 @@ void drive(const uint8_t* data, size_t size)
     remotetest::FakeMulti& owner = testMulti();
     owner.inUse = true;
     owner.surfacePort = &port;
-    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const qsizetype split = input.indexOf('\0');
-    const QByteArray tpr = split < 0 ? input : input.left(split);
-    const QByteArray parts = split < 0 ? testPartsIni() : input.mid(split + 1);
-
-    const QString tprPath = fuzzinput::writeFile(reinterpret_cast<const uint8_t*>(tpr.constData()),
-                                                 static_cast<size_t>(tpr.size()), QStringLiteral("K9V.tpr"));
-    const QString folder = QFileInfo(tprPath).path();
-    QFile partsFile(folder + "/parts.ini");
-    if (!partsFile.open(QIODevice::WriteOnly) || partsFile.write(parts) != parts.size())
-        fuzzinput::fail("cannot write parts.ini");
-    partsFile.close();
+    // Both files are written straight from the input, in one write each.
+    const auto* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+    const size_t tprSize = nul ? size_t(nul - data) : size;
+    const QString tprPath = fuzzinput::writeFile(data, tprSize, QStringLiteral("K9V.tpr"));
+    static const QString folder = QFileInfo(tprPath).path();
+    static const QString partsPath = folder + QStringLiteral("/parts.ini");
+    if (nul) {
+        fuzzinput::write(partsPath, nul + 1, size - tprSize - 1);
+    } else {
+        const QByteArray& parts = testPartsIni();
+        fuzzinput::write(partsPath, reinterpret_cast<const uint8_t*>(parts.constData()), size_t(parts.size()));
+    }
 
     NS_Utilities::ScriptedPrompt prompt;
     CRemoteCtrlMng manager;

@@ -7,9 +7,13 @@
 #include "utilities/Prompt.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <charconv>
 #include <set>
+#include <string_view>
 
 using namespace remotectrl;
 
@@ -70,34 +74,44 @@ public:
     {
         return find(section, after) || fail(fmt(kSectionNotFound, section));
     }
-    bool has(const QString& key, int index = -1)
+    // The value of key as a reader sees it: cut to a value buffer's length and at a NUL, without
+    // its line end. Read in place and copied once: keys and row numbers are made without a string.
+    bool get(const char* key, QByteArray* value, int index = -1)
     {
-        QByteArray v;
-        return get(key, &v, index);
+        std::string_view text;
+        if (!m_job.getValue(key, &text, index))
+            return false;
+        text = text.substr(0, std::min(text.size(), size_t(CIniFileJob::ValueBufferSize - 1)));
+        text = text.substr(0, text.find('\0'));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.remove_suffix(1);
+        *value = QByteArray(text.data(), qsizetype(text.size()));
+        return true;
     }
     bool get(const QString& key, QByteArray* value, int index = -1)
     {
-        char buffer[CIniFileJob::ValueBufferSize];
-        if (!m_job.getString(key.toLatin1().constData(), buffer, sizeof buffer, index))
-            return false;
-        *value = QByteArray(buffer);
-        while (value->endsWith('\n') || value->endsWith('\r'))
-            value->chop(1);
-        return true;
+        return get(key.toLatin1().constData(), value, index);
     }
-    bool number(const QString& key, int* out, int index = -1)
+    // Row i of a list section.
+    bool get(int i, QByteArray* value, int index = -1)
+    {
+        char key[16];
+        *std::to_chars(key, key + sizeof key - 1, i).ptr = '\0';
+        return get(key, value, index);
+    }
+    bool number(const char* key, int* out, int index = -1)
     {
         QByteArray v;
         if (!get(key, &v, index))
-            return fail(fmt(kKeyNotFound, key, m_section));
+            return fail(fmt(kKeyNotFound, QString::fromLatin1(key), m_section));
         *out = toDecimal(v.trimmed());
         return true;
     }
-    bool row(const QString& countKey, int i, QByteArray* value, int index = -1)
+    bool row(const char* countKey, int i, QByteArray* value, int index = -1)
     {
-        if (get(QString::number(i), value, index))
+        if (get(i, value, index))
             return true;
-        return fail(fmt(kRowNotFound, m_section, countKey, i));
+        return fail(fmt(kRowNotFound, m_section, QString::fromLatin1(countKey), i));
     }
     // Selects a list section and reads its "Size".
     bool list(const QString& section, int* n) { return select(section) && number("Size", n); }
@@ -165,6 +179,35 @@ bool parseRoute(const QByteArray& text, bool spaceSeparates, Route* route)
     return true;
 }
 
+// The folder's ".tpr" files, their suffix in any case, largest first and by name among equal
+// sizes (the order of a listing by size). The suffix is compared before anything else is looked
+// at: a listing by size reads the size of every entry, and one through QDir compiles its name
+// filter into a regular expression every time.
+QStringList surfaceFilesBySize(const QString& dir)
+{
+    struct Entry
+    {
+        qint64 size;
+        QString name;
+    };
+    std::vector<Entry> found;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.endsWith(QLatin1String(".tpr"), Qt::CaseInsensitive))
+            found.push_back({it.fileInfo().size(), name});
+    }
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        return a.size != b.size ? a.size > b.size : a.name < b.name;
+    });
+    QStringList names;
+    names.reserve(qsizetype(found.size()));
+    for (Entry& e : found)
+        names.append(std::move(e.name));
+    return names;
+}
+
 } // namespace
 
 void CRemoteCtrlMng::ShowError(const QString& caption, const QString& text)
@@ -199,14 +242,8 @@ bool CRemoteCtrlMng::MakeList(const QString& folder)
     settleBeforeReading();
     const QString surfaceName = QString::fromLatin1(kSurfaceNames[m_nSurface == 1 ? 1 : 0]);
     const QString dir = CDataFolder::resolve(folder);
-    // The folder's ".tpr" files in size order, their suffix in any case. The suffix is compared
-    // here: a name filter compiles a regular expression for every listing.
-    const QStringList entries = QDir(dir).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Size);
     QString path;
-    for (const QString& entry : entries) {
-        if (!entry.endsWith(QLatin1String(".tpr"), Qt::CaseInsensitive))
-            continue;
+    for (const QString& entry : surfaceFilesBySize(dir)) {
         const QString candidate = dir + "/" + entry;
         if (CheckSupport(candidate, surfaceName)) {
             path = candidate;
@@ -265,7 +302,7 @@ bool CRemoteCtrlMng::CheckSupport(const QString& file, const QString& surfaceNam
     const QByteArray name = surfaceName.toLatin1();
     for (int i = 0; i < n; ++i) {
         QByteArray entry;
-        if (!ini.get(QString::number(i), &entry)) {
+        if (!ini.get(i, &entry)) {
             ShowError(fmt(kRowWasNotFound, QStringLiteral("Support"), QStringLiteral("Size"), i));
             return false;
         }
@@ -464,7 +501,7 @@ int CRemoteCtrlMng::BuildWindowTree(const QString& file, const QString& section,
     };
     for (int i = 0; i < n; ++i) {
         QByteArray childName;
-        if (!ini.get(QString::number(i), &childName)) {
+        if (!ini.get(i, &childName)) {
             ShowError(fmt(kRowWasNotFound, section, QStringLiteral("Size"), i));
             return leave(-1);
         }
@@ -592,7 +629,7 @@ bool CRemoteCtrlMng::ReadDispModeWindowFormat(const QString& file, WINDOW_INFO& 
         }
         const char* const rowMissing = "This number is not found...\n SECTION [%s] - SUB SECTION [%s] - ITEM [%s] - NUMBER [%d]";
         for (int i = 0; i < nc; ++i) {
-            if (!ini.get(QString::number(i), &v, -1))
+            if (!ini.get(i, &v, -1))
                 return ini.fail(QString::asprintf(rowMissing, window.name.toLatin1().constData(), sub, "ConstantSize", i));
             const QList<QByteArray> c = splitColumns(v, kRowDelims);
             if (c.size() < 3)
@@ -600,7 +637,7 @@ bool CRemoteCtrlMng::ReadDispModeWindowFormat(const QString& file, WINDOW_INFO& 
             list.constants.push_back({toDecimal(c[0]), toDecimal(c[1]), c[2].left(kLineLength)});
         }
         for (int i = 0; i < nv; ++i) {
-            if (!ini.get(QString::number(i), &v, 1))
+            if (!ini.get(i, &v, 1))
                 return ini.fail(QString::asprintf(rowMissing, window.name.toLatin1().constData(), sub, "VariableSize", i));
             const QList<QByteArray> c = splitColumns(v, kRowDelims);
             VARIA_STR_INFO entry;
@@ -787,7 +824,7 @@ bool CRemoteCtrlMng::ReadDispStyleList(const QString& file)
     m_def.dispStyleList.clear();
     for (int i = 0; i < n; ++i) {
         QByteArray row;
-        if (!ini.get(QString::number(i), &row))
+        if (!ini.get(i, &row))
             return ini.fail(fmt(kRowWasNotFound, ini.section(), QStringLiteral("Size"), i));
         auto style = std::make_shared<DISP_STYLE_INFO>();
         style->name = QString::fromLatin1(row.trimmed());

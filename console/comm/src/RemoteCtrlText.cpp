@@ -13,32 +13,47 @@ namespace remotectrl {
 
 QList<QByteArray> splitColumns(const QByteArray& text, const char* delimiters)
 {
+    // Each column is copied out once, as a whole: the definitions are read at every start.
     QList<QByteArray> columns;
-    QByteArray current;
-    for (char c : text) {
-        if (c != '\0' && std::strchr(delimiters, c)) {
-            if (!current.isEmpty())
-                columns << current;
-            current.clear();
-        } else {
-            current += c;
-        }
+    const char* data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= size; ++i) {
+        if (i < size && (data[i] == '\0' || !std::strchr(delimiters, data[i])))
+            continue;
+        if (i > start)
+            columns.append(text.mid(start, i - start));
+        start = i + 1;
     }
-    if (!current.isEmpty())
-        columns << current;
     return columns;
 }
 
+namespace {
+
+// Hands the text to a C conversion with a terminating NUL, from a copy on the stack where it fits.
+template <typename Convert>
+auto terminated(const QByteArray& text, Convert convert)
+{
+    char buffer[64];
+    if (text.size() < qsizetype(sizeof buffer)) {
+        std::memcpy(buffer, text.constData(), size_t(text.size()));
+        buffer[text.size()] = '\0';
+        return convert(buffer);
+    }
+    const QByteArray copy = text + '\0';
+    return convert(copy.constData());
+}
+
+} // namespace
+
 int toDecimal(const QByteArray& text)
 {
-    const QByteArray terminated = text + '\0';
-    return int(std::strtol(terminated.constData(), nullptr, 10));
+    return terminated(text, [](const char* digits) { return int(std::strtol(digits, nullptr, 10)); });
 }
 
 int toHex(const QByteArray& text)
 {
-    const QByteArray terminated = text + '\0';
-    return int(std::strtoul(terminated.constData(), nullptr, 16));
+    return terminated(text, [](const char* digits) { return int(std::strtoul(digits, nullptr, 16)); });
 }
 
 bool hexBytes(const QByteArray& text, int count, QByteArray* out)

@@ -222,6 +222,23 @@ TEST(RemoteCtrlDefinition, TheFirstFileInSizeOrderThatSupportsTheSurfaceIsRead)
     EXPECT_TRUE(m.definition().tprFile.endsWith("/c.TPR"));
 }
 
+TEST(RemoteCtrlDefinition, AmongFilesOfOneSizeTheFirstByNameIsRead)
+{
+    const auto withTime = [](const char* time) {
+        TprFile tpr = TprFile::standard();
+        tpr.set("DisplayTime", QString("Time=%1\n").arg(time));
+        return tpr.text();
+    };
+    const QString folder = writeFolder("sameSize", {{"b.tpr", withTime("702")}, {"B.tpr", withTime("703")},
+                                                    {"a.tpr", withTime("701")}, {"parts.ini", standardPartsIni().toLatin1()}});
+    FakeMulti owner;
+    CRemoteCtrlMng m;
+    ASSERT_TRUE(load(m, owner, folder).ok);
+    // Upper case sorts before lower case.
+    EXPECT_EQ(m.definition().displayTime, 703);
+    EXPECT_TRUE(m.definition().tprFile.endsWith("/B.tpr"));
+}
+
 TEST(RemoteCtrlDefinition, AFolderWithoutASupportingFileLeavesTheSurfaceInactive)
 {
     FakeMulti owner;

@@ -191,7 +191,9 @@ bool CIniFileData::parse(const QString& fileName)
     if (!info.isFile())
         return fail(QStringLiteral("it is not a regular file"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the file is read in one piece, straight into the parse's copy, without a read
+    // buffer made for every file.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
     // Read as large as the file says it is, plus one byte that tells a file grown since it was
     // looked at: asking for the limit itself would allocate that much for every small file.

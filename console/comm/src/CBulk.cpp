@@ -94,6 +94,7 @@ void CBulk::setOwner(IBulkMap* bulkMap, IOwnerMap* messages)
 {
     map = bulkMap;
     owner = messages;
+    forgetPlans();
 }
 
 int CBulk::addressLength(int midi) const
@@ -129,6 +130,7 @@ void CBulk::setEditBufferVoice(int bank, int voice)
 
 int CBulk::load(const QString& path)
 {
+    forgetPlans();
     formats = owner ? owner->midiFormat() : nullptr;
     if (!map || !formats)
         return 0;

@@ -120,17 +120,103 @@ const uint8_t* CBulk::storedElement(int bank, int voice, int midi, const QByteAr
     return bytes && size >= (wholeBlock ? param->blockSize : param->byteSize) ? bytes : nullptr;
 }
 
+// True when the plans kept were made from the map's present layout; a new layout forgets them,
+// and a map without a layout stamp has every plan made anew.
+bool CBulk::layoutKept()
+{
+    const MapLayoutStamp stamp = map ? map->layoutStamp() : MapLayoutStamp{};
+    if (stamp == planStamp && !(stamp == MapLayoutStamp{}))
+        return true;
+    forgetPlans();
+    planStamp = stamp;
+    return false;
+}
+
+void CBulk::forgetPlans()
+{
+    planStamp = {};
+    voicePlans.clear();
+    plannedPartLevels = -1;
+}
+
+// The elements of `rows` in sweep order, each with its block's message set and byte count (the
+// whole block for a dump, the parameter for a parameter change); where the map gives the voice's
+// bytes in place, also with its place in the voice. False at the first element that is not there
+// or holds too few bytes: no voice of the bank can be sent then.
+bool CBulk::planElements(const QList<BULKADRS>& rows, bool wholeBlock, int bank, int voice, VoicePlan& plan,
+                         std::vector<PlannedElement>* out)
+{
+    int voiceSize = 0;
+    const uint8_t* voiceData = map->voiceBytes(bank, voice, &voiceSize);
+    for (const BULKADRS& row : rows) {
+        for (const QByteArray& address : sweep(row)) {
+            BulkParam param;
+            const uint8_t* bytes = storedElement(bank, voice, row.midi, address, true, wholeBlock, &param);
+            if (!bytes)
+                return false;
+            PlannedElement element{address, row.midi, wholeBlock ? param.dumpMidi : param.blockMidi,
+                                   wholeBlock ? param.blockSize : param.byteSize, PlannedElement::kLookedUp};
+            if (voiceData && plan.voiceSize == voiceSize && bytes >= voiceData && bytes < voiceData + voiceSize)
+                element.position = bytes - voiceData;
+            else
+                plan.voiceSize = -1;
+            out->push_back(std::move(element));
+        }
+    }
+    return true;
+}
+
+// A plan that was not sendable is kept only where it holds places: found per voice, another
+// voice of the bank may hold what this one lacks.
+const CBulk::VoicePlan& CBulk::voicePlan(const BULKOUTITEM& item, int bank, int templ, int voice)
+{
+    const auto same = [&](const VoicePlan& p) { return p.bank == bank && p.templ == templ; };
+    if (layoutKept()) {
+        for (const VoicePlan& kept : voicePlans)
+            if (same(kept) && (kept.sendable || kept.voiceSize >= 0))
+                return kept;
+    }
+    std::erase_if(voicePlans, same);
+    VoicePlan& plan = voicePlans.emplace_back();
+    plan.bank = bank;
+    plan.templ = templ;
+    int voiceSize = 0;
+    plan.voiceSize = map->voiceBytes(bank, voice, &voiceSize) ? voiceSize : -1;
+    plan.sendable = planElements(item.params, true, bank, voice, plan, &plan.dumps)
+                    && planElements(item.prmChanges, false, bank, voice, plan, &plan.changes);
+    return plan;
+}
+
+// The element's bytes in the voice: read in place where the plan holds its place for voices of
+// this size, else looked up; null where the voice holds too few.
+const uint8_t* CBulk::plannedBytes(const VoicePlan& plan, const PlannedElement& element, int bank, int voice)
+{
+    int size = 0;
+    if (plan.voiceSize >= 0) {
+        const uint8_t* voiceData = map->voiceBytes(bank, voice, &size);
+        if (voiceData && size == plan.voiceSize)
+            return voiceData + element.position;
+    }
+    const uint8_t* bytes = map->findVoiceParam(bank, voice, bytesOf(element.address), true,
+                                               addressLength(element.rowMidi), &size);
+    return bytes && size >= element.length ? bytes : nullptr;
+}
+
 // The dump carried the parts' levels as stored; after it the device gets each part's level as
 // it should sound now (silenced parts at zero), one parameter change per part, paced like the
-// dump.
+// dump. Which parts have a level is a matter of the layout: counted once per layout.
 int CBulk::countPartLevels()
 {
+    if (layoutKept() && plannedPartLevels >= 0)
+        return plannedPartLevels;
     int count = 0;
     int midi = 0;
     QByteArray address;
     QByteArray bytes;
     for (int part = 0; map && part < kParts; ++part)
         count += map->partLevel(part, &midi, &address, &bytes) ? 1 : 0;
+    if (!(planStamp == MapLayoutStamp{}))
+        plannedPartLevels = count;
     return count;
 }
 
@@ -162,27 +248,24 @@ int CBulk::sendVoiceJob(int bank, int voice, int partLevels)
     if (t < 0 || t >= bulkOutCurrentList.size() || voice < 0 || voice >= map->voiceCount(bank))
         return finishJob(false);
     const BULKOUTITEM& item = bulkOutCurrentList[t];
+    const VoicePlan& plan = voicePlan(item, bank, t, voice);
+    if (!plan.sendable)
+        return finishJob(false);
     queueEditBuffSel(editBuffSelMode == 0 ? t : bank, voice);
     if (item.BulkControlSend && !queueDump(0, item.header.adrs, nullptr, 0))
         return finishJob(false);
-    for (const BULKADRS& row : item.params) {
-        for (const QByteArray& address : sweep(row)) {
-            BulkParam param;
-            const uint8_t* bytes = storedElement(bank, voice, row.midi, address, true, true, &param);
-            if (!bytes || !queueDump(param.dumpMidi, address, bytes, param.blockSize))
-                return finishJob(false);
-        }
+    for (const PlannedElement& element : plan.dumps) {
+        const uint8_t* bytes = plannedBytes(plan, element, bank, voice);
+        if (!bytes || !queueDump(element.midi, element.address, bytes, element.length))
+            return finishJob(false);
     }
     if (item.BulkControlSend && !queueDump(0, item.hooter.adrs, nullptr, 0))
         return finishJob(false);
-    for (const BULKADRS& row : item.prmChanges) {
-        for (const QByteArray& address : sweep(row)) {
-            BulkParam param;
-            const uint8_t* bytes = storedElement(bank, voice, row.midi, address, true, false, &param);
-            if (!bytes)
-                return finishJob(false);
-            queueParameterChange(param.blockMidi, address, bytes, param.byteSize, -1);
-        }
+    for (const PlannedElement& element : plan.changes) {
+        const uint8_t* bytes = plannedBytes(plan, element, bank, voice);
+        if (!bytes)
+            return finishJob(false);
+        queueParameterChange(element.midi, element.address, bytes, element.length, -1);
     }
     return finishJob(true);
 }

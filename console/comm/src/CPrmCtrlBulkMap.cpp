@@ -17,6 +17,11 @@ std::unique_ptr<IBulkEngine> CBulk::createFor(CPrmCtrl* map)
     return engine;
 }
 
+MapLayoutStamp CPrmCtrlBulkMap::layoutStamp() const
+{
+    return map->layoutStamp();
+}
+
 bool CPrmCtrlBulkMap::findParam(int midi, const uint8_t* address, BulkParam* out)
 {
     CEditorBlk* blocks = map->blocks();
@@ -144,6 +149,15 @@ uint8_t* CPrmCtrlBulkMap::voiceElement(int bank, int voice, const uint8_t* addre
         return nullptr;
     *size = static_cast<int>(qMin<qsizetype>(elementSize, voiceData + voiceSize - ptr));
     return ptr;
+}
+
+// The voice memory places an element by the bank's layout alone: the same offset in every voice.
+const uint8_t* CPrmCtrlBulkMap::voiceBytes(int bank, int voice, int* size)
+{
+    IVoiceMemory* voices = map->voiceMemory();
+    if (!voices || bank < 0 || voice < 0 || bank > 0x7FFF || voice > 0x7FFF)
+        return nullptr;
+    return voices->getVoiceData(static_cast<short>(bank), static_cast<short>(voice), size);
 }
 
 // The element is looked up once and written in place: the voice memory's own store would look

@@ -10,6 +10,7 @@ class CPrmCtrlBulkMap : public IBulkMap {
 public:
     explicit CPrmCtrlBulkMap(CPrmCtrl* map) : map(map) {}
 
+    MapLayoutStamp layoutStamp() const override;
     bool findParam(int midi, const uint8_t* address, BulkParam* out) override;
     Store setBlockData(int midi, const uint8_t* address, const uint8_t* data, int len) override;
     void loadVoiceToEditBuffer(int bank, int voice, bool allImages) override;
@@ -25,6 +26,7 @@ public:
     int templateAddressCount(int templ) const override;
     const uint8_t* findVoiceParam(int bank, int voice, const uint8_t* address, bool duplicates, int adrsLen,
                                   int* size) override;
+    const uint8_t* voiceBytes(int bank, int voice, int* size) override;
     Store storeVoiceParam(int bank, int voice, const uint8_t* address, const uint8_t* data, int len,
                           bool* changed) override;
 

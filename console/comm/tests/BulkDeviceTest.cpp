@@ -81,6 +81,17 @@ TEST_F(BulkWithDevice, ASentMultiLeavesTheDeviceHoldingOurs)
     for (const devicesim::Block& b : multiFrame().blocks)
         EXPECT_EQ(device.blockData(b.address), shipped::blockBytes(memory.multiMap(), b.address)) << b.address.toHex().constData();
     EXPECT_TRUE(device.refused().isEmpty());
+
+    // The next dump reads the multi again: a value written while the device did not hear it
+    // reaches it with the dump.
+    memory.multiMap()->setOutPort(nullptr, 0);
+    ASSERT_TRUE(memory.setValue(0x37, 0x02, 0x0D, 101, 0));
+    memory.multiMap()->setOutPort(&port, 0);
+    EXPECT_EQ(device.blockData(QByteArray::fromHex("370200")).at(0x0D), 100);
+    memory.sendMultiBulk(nullptr);
+    while (memory.bulkTimer()) {
+    }
+    EXPECT_EQ(device.blockData(QByteArray::fromHex("370200")).at(0x0D), 101);
 }
 
 TEST_F(BulkWithDevice, ARequestedUserBankFillsEveryStoredVoice)

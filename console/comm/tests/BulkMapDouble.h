@@ -50,6 +50,7 @@ public:
     void notifyRemote(const PRM_CHANGE&) override {}
 
     // IBulkMap
+    MapLayoutStamp layoutStamp() const override { return stamp; }
     bool findParam(int, const uint8_t* address, BulkParam* out) override
     {
         MapBlock* b = find(blocks, address);
@@ -122,6 +123,7 @@ public:
     QList<int> addressCounts;
     QStringList calls;
     int mutedPart = -1;
+    MapLayoutStamp stamp; // zero: the engine keeps nothing of the layout
 
 private:
     static MapBlock* find(QList<MapBlock>& list, const uint8_t* address)

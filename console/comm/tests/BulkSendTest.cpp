@@ -37,6 +37,31 @@ QByteArray addressOf(const QByteArray& dump)
     return dump.mid(7, 3);
 }
 
+// An engine on the map double of definitions.tpm whose edit buffer and six stored voices of bank
+// 0 hold blocks 36 00 00 (its bytes given), 36 00 01, 36 00 02 and each part's 37 pp 00.
+struct StoredVoiceRig {
+    StoredVoiceRig()
+    {
+        bound.map.port = &port;
+        setLayout(bytes({1, 2}));
+        bound.map.templates = {0};
+    }
+    void setLayout(const QByteArray& first)
+    {
+        QList<MapBlock> voice = {{bytes({0x36, 0, 0}), first}, {bytes({0x36, 0, 1}), bytes({0x21})},
+                                 {bytes({0x36, 0, 2}), bytes({0x22})}};
+        for (int p = 0; p < 16; ++p)
+            voice.append({bytes({0x37, p, 0}), bytes({p})});
+        bound.map.blocks = voice;
+        bound.map.voices = {QList<QList<MapBlock>>(6, voice)};
+    }
+
+    const QString file = QStringLiteral(VELA_COMM_FIXTURES "/definitions.tpm");
+    BoundBulk bound{file};
+    devicesim::SimulatedDevice device{devicesim::DeviceProfile{}};
+    devicesim::DevicePort port{device};
+};
+
 } // namespace
 
 TEST(BulkSend, MultiDumpLeavesTheDeviceHoldingOurMulti)
@@ -276,24 +301,13 @@ TEST(BulkSend, AnImportedVoiceIsDumpedBlockByBlockFromTheFile)
 
 TEST(BulkSend, AStoredVoiceSelectsTheEditBufferFirstAndEndsWithItsParameterChanges)
 {
-    const QString file = QStringLiteral(VELA_COMM_FIXTURES "/definitions.tpm");
-    BoundBulk bound(file);
-    devicesim::SimulatedDevice device(devicesim::DeviceProfile{});
-    devicesim::DevicePort port(device);
-    bound.map.port = &port;
-    QList<MapBlock> voice = {{bytes({0x36, 0, 0}), bytes({1, 2})}, {bytes({0x36, 0, 1}), bytes({0x21})},
-                             {bytes({0x36, 0, 2}), bytes({0x22})}};
-    for (int p = 0; p < 16; ++p)
-        voice.append({bytes({0x37, p, 0}), bytes({p})});
-    bound.map.blocks = voice;
-    bound.map.voices = {QList<QList<MapBlock>>(6, voice)};
-    bound.map.templates = {0};
-    ASSERT_EQ(bound.bulk.load(file), 1);
+    StoredVoiceRig rig;
+    ASSERT_EQ(rig.bound.bulk.load(rig.file), 1);
 
-    EXPECT_EQ(bound.bulk.sendVoice(0, 5), 1);
-    while (bound.bulk.sendNext()) {
+    EXPECT_EQ(rig.bound.bulk.sendVoice(0, 5), 1);
+    while (rig.bound.bulk.sendNext()) {
     }
-    const QList<QByteArray>& sent = port.sent();
+    const QList<QByteArray>& sent = rig.port.sent();
     ASSERT_EQ(sent.size(), 2 + 1 + 17 + 1 + 2);
     // Edit-buffer selection (mode 1: the bank's entry): the short message carries the voice.
     EXPECT_EQ(sent[0], bytes({0xC0, 0x05, 0x00}));
@@ -305,4 +319,36 @@ TEST(BulkSend, AStoredVoiceSelectsTheEditBufferFirstAndEndsWithItsParameterChang
     // After the footer, the parameter changes with the stored bytes.
     EXPECT_EQ(sent[21], bytes({0xF0, 0x7D, 0x10, 0x4C, 0x00, 0x36, 0x00, 0x01, 0x21, 0xF7}));
     EXPECT_EQ(sent[22], bytes({0xF0, 0x7D, 0x10, 0x4C, 0x00, 0x36, 0x00, 0x02, 0x22, 0xF7}));
+}
+
+TEST(BulkSend, AStoredVoiceDumpIsPlannedOncePerLayoutAndReadsTheVoiceAnewEachTime)
+{
+    StoredVoiceRig rig;
+    BulkMapDouble& map = rig.bound.map;
+    map.stamp = {1, 1};
+    ASSERT_EQ(rig.bound.bulk.load(rig.file), 1);
+    // The data bytes of the first block's dump.
+    const auto firstDump = [&] {
+        rig.port.clearSent();
+        EXPECT_EQ(rig.bound.bulk.sendVoice(0, 5), 1);
+        while (rig.bound.bulk.sendNext()) {
+        }
+        const QList<QByteArray>& sent = rig.port.sent();
+        return sent.size() > 3 ? sent[3].mid(10, sent[3].size() - 12) : QByteArray();
+    };
+    EXPECT_EQ(firstDump(), bytes({1, 2}));
+
+    // The voice's bytes are read at every dump.
+    map.voices[0][5][0].data = bytes({3, 4});
+    EXPECT_EQ(firstDump(), bytes({3, 4}));
+
+    // The block sizes are the layout's: kept while its stamp holds, found anew when it changes
+    // and when the engine reads its definition again.
+    rig.setLayout(bytes({5, 6, 7}));
+    EXPECT_EQ(firstDump(), bytes({5, 6})) << "the plan of the same layout is kept";
+    map.stamp = {1, 2};
+    EXPECT_EQ(firstDump(), bytes({5, 6, 7}));
+    rig.setLayout(bytes({8}));
+    ASSERT_EQ(rig.bound.bulk.load(rig.file), 1);
+    EXPECT_EQ(firstDump(), bytes({8}));
 }

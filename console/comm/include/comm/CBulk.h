@@ -2,6 +2,7 @@
 
 #include "comm/BulkRecords.h"
 #include "model/IBulkEngine.h"
+#include "model/LayoutStamp.h"
 
 #include <QByteArray>
 #include <QList>
@@ -155,6 +156,14 @@ private:
     int finishJob(bool ok);
     const uint8_t* storedElement(int bank, int voice, int midi, const QByteArray& address, bool duplicates,
                                  bool wholeBlock, BulkParam* param);
+    struct VoicePlan;
+    struct PlannedElement;
+    bool layoutKept();
+    void forgetPlans();
+    const VoicePlan& voicePlan(const BULKOUTITEM& item, int bank, int templ, int voice);
+    bool planElements(const QList<BULKADRS>& rows, bool wholeBlock, int bank, int voice, VoicePlan& plan,
+                      std::vector<PlannedElement>* out);
+    const uint8_t* plannedBytes(const VoicePlan& plan, const PlannedElement& element, int bank, int voice);
 
     // Requests and receiving.
     void startTransfer(const BULKREQ& entry, int newState, bool resetFrames, int extra);
@@ -249,4 +258,30 @@ private:
     std::vector<PendingDump> pendingFrame;
     std::vector<uint8_t> pendingBytes;
     qint64 progressTime = 0; // clock value of the last receive-progress report
+
+    // One element of a stored voice's dump: its address, the message set and byte count it goes
+    // out with, and where its bytes lie in every voice of the bank (kLookedUp: found per voice).
+    struct PlannedElement {
+        static constexpr qsizetype kLookedUp = -1;
+        QByteArray address;
+        int rowMidi = 0; // the message set the voice memory finds it by
+        int midi = 0;
+        int length = 0;
+        qsizetype position = kLookedUp;
+    };
+    // A bank's dump as the map's layout gives it, made once per layout: every address of the
+    // item's ranges swept and its block found once, and, where the map gives a voice's bytes in
+    // place, each element's place in the voice, so an upload reads the bytes without a lookup.
+    struct VoicePlan {
+        int bank = -1;
+        int templ = -1;
+        bool sendable = false; // every element is there and holds enough bytes
+        int voiceSize = -1;    // of the voices the places hold for; -1 where found per voice
+        std::vector<PlannedElement> dumps;   // between the header and the footer
+        std::vector<PlannedElement> changes; // parameter changes after the footer
+    };
+    // The plans and the part-level count hold for the layout of this stamp; a zero stamp keeps none.
+    MapLayoutStamp planStamp;
+    std::vector<VoicePlan> voicePlans;
+    int plannedPartLevels = -1;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/LayoutStamp.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -27,6 +29,11 @@ class IBulkMap {
 public:
     virtual ~IBulkMap() = default;
 
+    // The stamp of the layout that findParam, partLevel's success and the places findVoiceParam
+    // gives are made from; it changes whenever they may change (a reload, another plug-in
+    // board). A map without one answers zeros, and what it answers is looked up anew every time.
+    virtual MapLayoutStamp layoutStamp() const { return {}; }
+
     // Block model.
     virtual bool findParam(int midi, const uint8_t* address, BulkParam* out) = 0;
     enum class Store { Stored, NoSuchParameter, TooShort };
@@ -53,6 +60,10 @@ public:
     // The stored bytes of the element at `address` of a voice, and how many there are.
     virtual const uint8_t* findVoiceParam(int bank, int voice, const uint8_t* address, bool duplicates,
                                           int adrsLen, int* size) = 0;
+    // The bytes of a stored voice and their count, where findVoiceParam places each element at
+    // the same offset of every voice of a bank for as long as the layout stamp holds; null where
+    // it does not, or for a voice that is not there.
+    virtual const uint8_t* voiceBytes(int, int, int*) { return nullptr; }
     virtual Store storeVoiceParam(int bank, int voice, const uint8_t* address, const uint8_t* data, int len,
                                   bool* changed) = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <QMutexLocker>
 
+#include <bit>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -18,17 +19,20 @@ static_assert(TWinMIDI::kInputBuffers <= 64, "the unrecorded-header mask has 64 
 constexpr std::uint32_t kShortRecord = 0;
 constexpr std::size_t kWord = 4;
 
+// Little-endian on every host; a plain copy where the host is little-endian too.
 void putWord(unsigned char* out, std::uint32_t value)
 {
-    for (std::size_t i = 0; i < kWord; ++i)
-        out[i] = static_cast<unsigned char>(value >> (8 * i));
+    if constexpr (std::endian::native == std::endian::big)
+        value = __builtin_bswap32(value);
+    std::memcpy(out, &value, kWord);
 }
 
 std::uint32_t getWord(const unsigned char* in)
 {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < kWord; ++i)
-        value |= std::uint32_t(in[i]) << (8 * i);
+    std::memcpy(&value, in, kWord);
+    if constexpr (std::endian::native == std::endian::big)
+        value = __builtin_bswap32(value);
     return value;
 }
 
@@ -288,6 +292,13 @@ void TWinMIDI::received(UINT message, DWORD_PTR param1)
     if (index < 0 || index >= kInputBuffers)
         return;
     const std::size_t count = std::min<std::size_t>(header->dwBytesRecorded, kBufferSize);
+    // A buffer that came back empty (a reset returns every queued one) holds nothing to join:
+    // it only goes back to the driver, with the buffers whose record found no room.
+    if (count == 0) {
+        state.unrecordedHeaders |= std::uint64_t(1) << index;
+        wake();
+        return;
+    }
     unsigned char record[2 * kWord + kBufferSize];
     putWord(record, static_cast<std::uint32_t>(index + 1));
     putWord(record + kWord, static_cast<std::uint32_t>(count));
@@ -334,10 +345,7 @@ int TWinMIDI::read(int, const void*, bool sysexFlag, bool shortMessage)
         }
         // The bytes are in the ring already: the buffer goes back to the driver at once.
         requeueInput(int(tag - 1));
-        // A buffer that came back empty (a reset returns every queued one) holds nothing to join.
         const long count = long(value);
-        if (count == 0)
-            continue;
         if (const unsigned char* inPlace = ring.contiguous(count)) {
             TMIDITransport::read(int(count), inPlace, sysexFlag, shortMessage);
             ring.read(nullptr, count);

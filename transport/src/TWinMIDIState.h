@@ -30,7 +30,8 @@ struct TWinMIDIState {
     HMIDIOUT output = nullptr;
     std::atomic<bool> inputClosing{false};
     CircularBuffer ring{TWinMIDI::kRingSize};
-    // Input headers whose record found no room in the ring; the pusher gives them back.
+    // Input headers that go back to the driver without a record in the ring: those that came
+    // back empty and those whose record found no room; the pusher gives them back.
     std::atomic<std::uint64_t> unrecordedHeaders{0};
     bool ready = false;
     TWinMIDI::OutputWait outputWait;

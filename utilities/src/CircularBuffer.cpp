@@ -16,11 +16,10 @@ std::int32_t capacityOf(long size)
     return static_cast<std::int32_t>(std::clamp<long>(size, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
-// Moves an index that only the calling side changes past `count` bytes, wrapping at `size`; it
-// never holds `size` itself, not even for a moment.
-void advance(std::atomic<std::int32_t>& index, std::int32_t from, std::int32_t count, std::int32_t size)
+// The index `count` bytes past `from`, wrapping at `size`; it never is `size` itself.
+std::int32_t past(std::int32_t from, std::int32_t count, std::int32_t size)
 {
-    index.store(from + count == size ? 0 : from + count);
+    return count < size - from ? from + count : from + count - size;
 }
 
 } // namespace
@@ -31,18 +30,18 @@ CircularBuffer::CircularBuffer(long size)
 {
 }
 
+// At most two pieces: up to the end of the storage, then from its start.
 long CircularBuffer::write(const unsigned char* data, long count)
 {
     const std::int32_t total = clampCount(count, m_size - m_avail.load());
-    std::int32_t remaining = total;
-    while (remaining > 0) {
-        const std::int32_t at = m_head.load();
-        const std::int32_t piece = std::min(remaining, m_size - at);
-        std::memcpy(m_storage.data() + at, data, static_cast<std::size_t>(piece));
-        data += piece;
-        remaining -= piece;
-        advance(m_head, at, piece, m_size);
-    }
+    if (total == 0)
+        return 0;
+    const std::int32_t at = m_head.load();
+    const std::int32_t first = std::min(total, m_size - at);
+    std::memcpy(m_storage.data() + at, data, static_cast<std::size_t>(first));
+    if (first < total)
+        std::memcpy(m_storage.data(), data + first, static_cast<std::size_t>(total - first));
+    m_head.store(past(at, total, m_size));
     m_avail.fetch_add(total);
     return total;
 }
@@ -50,17 +49,16 @@ long CircularBuffer::write(const unsigned char* data, long count)
 long CircularBuffer::read(unsigned char* data, long count)
 {
     const std::int32_t total = clampCount(count, m_avail.load());
-    std::int32_t remaining = total;
-    while (remaining > 0) {
-        const std::int32_t at = m_tail.load();
-        const std::int32_t piece = std::min(remaining, m_size - at);
-        if (data) {
-            std::memcpy(data, m_storage.data() + at, static_cast<std::size_t>(piece));
-            data += piece;
-        }
-        remaining -= piece;
-        advance(m_tail, at, piece, m_size);
+    if (total == 0)
+        return 0;
+    const std::int32_t at = m_tail.load();
+    if (data) {
+        const std::int32_t first = std::min(total, m_size - at);
+        std::memcpy(data, m_storage.data() + at, static_cast<std::size_t>(first));
+        if (first < total)
+            std::memcpy(data + first, m_storage.data(), static_cast<std::size_t>(total - first));
     }
+    m_tail.store(past(at, total, m_size));
     m_avail.fetch_add(-total);
     return total;
 }

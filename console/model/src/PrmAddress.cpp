@@ -13,12 +13,21 @@ QByteArray addAddress(const QByteArray& base, const QByteArray& step)
     return sum;
 }
 
+// Adding the step `times` times is adding times × step once: each byte takes its step byte
+// times over, and the carry runs on to the bytes before it as with a single step.
 QByteArray stepAddress(const QByteArray& base, const QByteArray& step, int times)
 {
-    QByteArray adrs = base;
-    for (int k = 0; k < times; ++k)
-        adrs = addAddress(adrs, step);
-    return adrs;
+    if (times <= 0)
+        return base;
+    QByteArray sum = base;
+    quint64 carry = 0;
+    for (qsizetype i = base.size() - 1, j = step.size() - 1; i >= 0; --i, --j) {
+        const quint64 b = j >= 0 ? static_cast<unsigned char>(step[j]) : 0;
+        const quint64 total = static_cast<unsigned char>(base[i]) + b * quint64(times) + carry;
+        sum[i] = static_cast<char>(total & 0xFF);
+        carry = total >> 8;
+    }
+    return sum;
 }
 
 bool sameAddress(const QByteArray& adrs, const unsigned char* other, int len)

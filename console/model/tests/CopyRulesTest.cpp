@@ -140,4 +140,26 @@ TEST(PrmAddress, StepsAddBigEndianWithCarryAt256)
     EXPECT_EQ(stepAddress(adrs({0x08, 0x00, 0x40}), adrs({0x00, 0x01, 0x00}), 15).toHex(), "080f40");
 }
 
+TEST(PrmAddress, ASteppedAddressIsTheStepAddedThatManyTimes)
+{
+    const struct {
+        QByteArray base;
+        QByteArray step;
+    } cases[] = {
+        {adrs({0x08, 0x00, 0x40}), adrs({0x00, 0x01, 0x00})},
+        {adrs({0x00, 0xF0, 0xFE}), adrs({0x01, 0x03})},       // carries through every byte
+        {adrs({0xFF, 0xFF}), adrs({0x7F, 0xFF})},             // the top carry drops each time
+        {adrs({0x10, 0x20}), adrs({0x01, 0x02, 0x03})},       // a longer step's first bytes are unused
+        {adrs({0x12}), QByteArray()},
+    };
+    for (const auto& c : cases) {
+        QByteArray added = c.base;
+        for (int times = 0; times <= 300; ++times) {
+            ASSERT_EQ(stepAddress(c.base, c.step, times).toHex(), added.toHex()) << c.base.toHex().constData() << " " << times;
+            added = addAddress(added, c.step);
+        }
+    }
+    EXPECT_EQ(stepAddress(adrs({0x01, 0x02}), adrs({0x00, 0x01}), -3).toHex(), "0102");
+}
+
 } // namespace

@@ -266,14 +266,16 @@ void CPrmCtrl::copyVoiceParam(int bank, int voice, const PRM_ADDRESS& source,
         return;
     const auto* targetAdrs = reinterpret_cast<const unsigned char*>(target.constData());
     addChange(target);
-    BLK blk;
-    BLKPRM prm;
-    if (!m_blocks->findParam(destination.midi, targetAdrs, &blk, &prm))
+    // Read in place: a copied block and parameter record would cost more than the copy itself.
+    PRM_LOCATION at;
+    if (!m_blocks->locateParam(destination.midi, targetAdrs, &at))
         return;
+    const int midiFormat = at.blk->midiformat;
+    const int byteSize = at.prm->byteSize;
     if (m_relink) {
         int size = 0;
         if (const unsigned char* current = currentParamBytes(destination.midi, target, &size))
-            CMidiCtrl(this, 0).sendParam(blk.midiformat, targetAdrs, current, size, -1);
+            CMidiCtrl(this, 0).sendParam(midiFormat, targetAdrs, current, size, -1);
         return;
     }
     IVoiceMemory* voices = m_linked->voiceMemory();
@@ -288,7 +290,7 @@ void CPrmCtrl::copyVoiceParam(int bank, int voice, const PRM_ADDRESS& source,
         return;
     // Source and destination need not have the same size: copy what both hold.
     unsigned char bytes[kMaxValueBytes] = {};
-    std::memcpy(bytes, stored, qMin<int>(storedSize, prm.byteSize));
+    std::memcpy(bytes, stored, qMin<int>(storedSize, byteSize));
     setParamData(destination.midi, targetAdrs, bytes, nullptr, 0, 0, noRemote, 0);
 }
 

@@ -93,10 +93,9 @@ bool CRemoteCtrlMng::ReadSpecialText(PRM_ITEM& item, QString* text)
 {
     if (!hasSpecialText(item.kind))
         return false;
-    RemoteParamInfo info;
+    // Only a parameter has current bytes.
     QByteArray bytes;
-    return m_pOwner->paramInfo(item.midiFormat, item.address, &info)
-           && m_pOwner->currentBytes(item.midiFormat, item.address, &bytes) && SpecialText(item, text, bytes);
+    return m_pOwner->currentBytes(item.midiFormat, item.address, &bytes) && SpecialText(item, text, bytes);
 }
 
 bool CRemoteCtrlMng::WriteSurfaceParam(PRM_ITEM& item, QString* text, bool fullText, int mode)
@@ -111,9 +110,9 @@ bool CRemoteCtrlMng::WriteSurfaceParam(PRM_ITEM& item, QString* text, bool fullT
     }
     int value = 0;
     if (mode == 0) {
+        // The value only: its text is not shown.
         PRM_ITEM current = item;
-        QString ignored;
-        if (!ReadParamText(current, &ignored, false, 1))
+        if (!ReadParamText(current, nullptr, false, 1))
             return false;
         value = current.value + item.value;
         int lo = 0;

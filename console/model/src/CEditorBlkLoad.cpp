@@ -32,7 +32,10 @@ void readCharList(CIniFileJob& job, const char* countKey, const char* pattern, s
 
 } // namespace
 
-CEditorBlk::CEditorBlk() = default;
+CEditorBlk::CEditorBlk()
+{
+    forgetPlaces();
+}
 
 CEditorBlk::~CEditorBlk()
 {
@@ -43,6 +46,7 @@ void CEditorBlk::setOwners(IOwnerMap* owner, const CMidiFormat* format)
 {
     m_owner = owner;
     m_format = format;
+    forgetPlaces();
     // The linked elements were found with the old format's address lengths.
     m_linked.clear();
     m_linkedCollected = false;
@@ -51,6 +55,7 @@ void CEditorBlk::setOwners(IOwnerMap* owner, const CMidiFormat* format)
 void CEditorBlk::clear()
 {
     m_blocks.clear();
+    forgetPlaces();
     m_assignRules.clear();
     m_soloMuteMessages.clear();
     m_solo.clear();
@@ -79,7 +84,10 @@ int CEditorBlk::load(const QString& path)
         return job.error();
     if (!loadDisableCmd(job) || !loadAssignRules(job))
         return job.error();
-    if (!m_blocks.load(job, *m_format, m_settings.edit_mode != 0))
+    // Blocks read before a failure stay and are found, now through their index.
+    const int blocksRead = m_blocks.load(job, *m_format, m_settings.edit_mode != 0);
+    forgetPlaces();
+    if (!blocksRead)
         return job.error();
     if (!loadSaveInfo(job) || !loadSoloMuteInfo(job))
         return job.error();

@@ -325,10 +325,9 @@ int CPrmCtrl::validateCopyTrigger(int midi, const unsigned char* trigger, int ad
         {QByteArray(reinterpret_cast<const char*>(trigger), adrsLen), programBytes, programSize}};
     for (const auto& s : sends) {
         const QByteArray full = fitted(midi, s.adrs);
-        BLK blk;
-        BLKPRM prm;
-        if (m_blocks->findParam(midi, reinterpret_cast<const unsigned char*>(full.constData()), &blk, &prm))
-            sender.sendParam(blk.midiformat, reinterpret_cast<const unsigned char*>(full.constData()),
+        PRM_LOCATION at;
+        if (m_blocks->locateParam(midi, reinterpret_cast<const unsigned char*>(full.constData()), &at))
+            sender.sendParam(at.blk->midiformat, reinterpret_cast<const unsigned char*>(full.constData()),
                              s.bytes, s.size, -1);
     }
     applyCopyParam(midi, trigger, adrsLen, size, value, noRemote);

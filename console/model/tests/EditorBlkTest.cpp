@@ -95,6 +95,34 @@ TEST_F(EditorBlk, ResolvesAddressesToTheFirstBlockAndAnElementInsideItsRange)
     }
 }
 
+TEST_F(EditorBlk, AFoundPlaceHoldsUntilTheBlocksAreLoadedOrClearedAgain)
+{
+    // Level moved from byte 0 to byte 8 of each part's element.
+    const QString moved = fixtureVariant("blocks.tpm", "0=37000D,0,0,1,00,7F,64,1,2,-1,Level",
+                                         "0=37000D,0,8,1,00,7F,64,1,2,-1,Level");
+    CEditorBlk other;
+    other.setOwners(&map, &map.format);
+    ASSERT_EQ(other.load(moved), 1);
+    const Bytes level = {0x37, 0x05, 0x0D};
+    const auto position = [&](const CEditorBlk& model) {
+        PRM_LOCATION at;
+        return model.locateParam(0, level.data(), &at) ? at.position : -1;
+    };
+    // Two models answer the same address each from its own blocks, also in turn.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(position(blk), 160) << round;
+        EXPECT_EQ(position(other), 168) << round;
+    }
+    ASSERT_EQ(blk.load(moved), 1);
+    EXPECT_EQ(position(blk), 168) << "a load forgets the places of the blocks before";
+    PRM_LOCATION at;
+    ASSERT_TRUE(blk.locateParam(0, level.data(), &at));
+    EXPECT_EQ(at.blk, blk.getBlock(1)) << "the place is in the blocks now loaded";
+    blk.clear();
+    EXPECT_EQ(position(blk), -1) << "a clear forgets them too";
+    EXPECT_EQ(position(other), 168);
+}
+
 TEST(EditorBlkLookup, TheFirstOfTwoParametersAtOneAddressOwnsIt)
 {
     const QString path = fixtureVariant("blocks.tpm", "3=370010,0,1,1,00,7F,00,0,0,-1,FxParam",

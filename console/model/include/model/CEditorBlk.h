@@ -115,6 +115,8 @@ public:
     int findBlockByKey(const BLK& key, BLK* out) const;
     int findParam(int midi, const uchar* address, BLK* blk, BLKPRM* prm) const;
     int findParamIndex(int midi, const uchar* address, BLK* blk, BLKPRM* prm, int* index) const;
+    // The element an address names. The places found are remembered per thread until the
+    // blocks are loaded or cleared again or the owners change; a board's block is asked for anew.
     bool locateParam(int midi, const uchar* address, PRM_LOCATION* out) const;
     int isParamAddress(int midi, const uchar* address) const;
     // Element index of an address in a range: the sum over j < adrsLen - 1 of
@@ -225,7 +227,13 @@ private:
     // initial value; nothing when the item's size is not the parameter's.
     void reapplyItem(const PRM_LOCATION& at, const INITDATAITEM& item);
 
+    // Renews m_locateStamp: the places locateParam remembered are forgotten.
+    void forgetPlaces();
+
     QString m_path;
+    // The places locateParam found are remembered per thread with this stamp; no two block
+    // models and no two loads of one share a stamp.
+    quint64 m_locateStamp = 0;
     IOwnerMap* m_owner = nullptr;
     const CMidiFormat* m_format = nullptr;
     const IPlugInBoards* m_boards = nullptr;

@@ -85,11 +85,29 @@ void CMidiFormat::clear()
 {
     m_types.clear();
     m_formats.clear();
+    m_addressLengths.clear();
 }
 
 int CMidiFormat::load(const QString& path)
 {
     clear();
+    const int result = readTable(path);
+    // Also after a failure: what was read stays, and its sets have their lengths.
+    keepAddressLengths();
+    return result;
+}
+
+void CMidiFormat::keepAddressLengths()
+{
+    m_addressLengths.resize(m_types.size());
+    for (size_t midi = 0; midi < m_types.size(); ++midi) {
+        const MIDI_FRMT* t = paramFormat(int(midi));
+        m_addressLengths[midi] = t ? t->adrsLen : 0;
+    }
+}
+
+int CMidiFormat::readTable(const QString& path)
+{
     m_path = path;
     CIniFileJob job(path);
     if (!job.isOpen())

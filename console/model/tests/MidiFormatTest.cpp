@@ -48,6 +48,21 @@ TEST(CMidiFormat, ReadsSetsAndTemplates)
     EXPECT_EQ(format.getAddressLength(-1), 0);
 }
 
+TEST(CMidiFormat, AddressLengthsFollowEveryChangeOfTheTable)
+{
+    CMidiFormat format;
+    ASSERT_EQ(format.load(kTemplates), 1);
+    EXPECT_EQ(format.getAddressLength(0), 3);
+    ASSERT_EQ(format.load(variant("0=0,0,2,3", "0=8,0,2,3")), 1);
+    EXPECT_EQ(format.getAddressLength(0), 2) << "set 0 now changes parameters with a two-byte template";
+    // A load that fails keeps what it read: the sets, and the templates before the missing one.
+    ASSERT_EQ(format.load(variant("[unknown_kind]", "[renamed]")), 0);
+    EXPECT_EQ(format.getAddressLength(0), 3);
+    EXPECT_EQ(format.getAddressLength(12), 0);
+    format.clear();
+    EXPECT_EQ(format.getAddressLength(0), 0);
+}
+
 TEST(CMidiFormat, EmptySetListLoads)
 {
     CMidiFormat format;

@@ -50,13 +50,18 @@ public:
     }
 
     // adrsLen of the parameter-change template of set midi; 0 for a set outside the table.
+    // Every address lookup asks: the lengths are kept per set, made again whenever the table
+    // changes.
     int getAddressLength(int midi) const
     {
-        const MIDI_FRMT* t = paramFormat(midi);
-        return t ? t->adrsLen : 0;
+        return midi >= 0 && size_t(midi) < m_addressLengths.size() ? m_addressLengths[size_t(midi)] : 0;
     }
 
 private:
+    int readTable(const QString& path);
+    void keepAddressLengths();
+
+    std::vector<int> m_addressLengths; // per set, the adrsLen of its parameter-change template
     std::vector<MIDI_TYPE> m_types;
     std::vector<MIDI_FRMT> m_formats;
     QString m_path;

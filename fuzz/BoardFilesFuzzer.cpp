@@ -80,10 +80,8 @@ void fuzzOne(ShippedMaps& s, const QByteArray& input)
     const QByteArray voices = split < 0 ? s.boardVoices : input.mid(split + 1);
     const QString path = fuzzinput::writeFile(reinterpret_cast<const uint8_t*>(board.constData()),
                                               static_cast<size_t>(board.size()), QStringLiteral("PlugIn/ZNPB1.tpm"));
-    QFile voiceFile(QFileInfo(path).path() + "/ZNPB1Voices.ini");
-    if (!voiceFile.open(QIODevice::WriteOnly) || voiceFile.write(voices) != voices.size())
-        fuzzinput::fail("cannot write the board voice list");
-    voiceFile.close();
+    fuzzinput::writeFile(reinterpret_cast<const uint8_t*>(voices.constData()), static_cast<size_t>(voices.size()),
+                         QStringLiteral("PlugIn/ZNPB1Voices.ini"));
 
     CPlugInBoardBlk boards;
     boards.setMidiFormat(s.multi.midiFormat());

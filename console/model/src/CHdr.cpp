@@ -43,8 +43,16 @@ int CHdr::itemCount(int tpl) const
 
 bool CHdr::getItem(LIBHDRDATA* out, int tpl, int item) const
 {
-    if (item < 0 || item >= itemCount(tpl))
+    const LIBHDRDATA* found = findItem(tpl, item);
+    if (!found)
         return false;
-    *out = m_templates[tpl][item];
+    *out = *found;
     return true;
+}
+
+const LIBHDRDATA* CHdr::findItem(int tpl, int item) const
+{
+    if (item < 0 || item >= itemCount(tpl))
+        return nullptr;
+    return &m_templates[tpl][item];
 }

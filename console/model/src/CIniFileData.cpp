@@ -386,6 +386,15 @@ const CIniEntry* CIniFileData::valueEntry(int section, std::string_view key, int
     return k ? &k->entry : nullptr;
 }
 
+void CIniFileData::sectionKeys(int section, std::vector<std::pair<std::string_view, std::string_view>>* out) const
+{
+    out->clear();
+    for (const Key& k : m_keys) {
+        if (k.section == section && k.occurrence == 0)
+            out->emplace_back(k.key, k.entry.value);
+    }
+}
+
 const CIniEntry* CIniFileData::entry(std::string_view storedKey) const
 {
     // A repeated key's occurrence leads; then "[n]" when the section is the (n+1)-th of its name,

@@ -72,6 +72,14 @@ int CIniFileJob::getValue(const char* key, std::string_view* out, int index)
     return 1;
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> CIniFileJob::sectionKeys() const
+{
+    std::vector<std::pair<std::string_view, std::string_view>> keys;
+    if (m_data)
+        m_data->sectionKeys(m_section, &keys);
+    return keys;
+}
+
 int CIniFileJob::getString(const char* key, char* out, int outSize, int index)
 {
     std::string_view value;

@@ -4,6 +4,7 @@
 #include "model/IBulkEngine.h"
 #include "model/IVoiceMemory.h"
 
+#include <algorithm>
 #include <cstring>
 
 int CPrmCtrl::setBlockData(int midi, const unsigned char* address, const unsigned char* data, int size)
@@ -227,9 +228,10 @@ int CPrmCtrl::getEditBufferVoice(short* tmpl, short* bank, short* voice) const
 
 int CPrmCtrl::getLibHeaderData(int tmpl, int bank, int item, int voice, unsigned char* out, int outSize)
 {
-    LIBHDRDATA data;
-    if (!out || !m_hdr || !m_hdr->getItem(&data, tmpl, item) || data.isText())
+    const LIBHDRDATA* found = m_hdr ? m_hdr->findItem(tmpl, item) : nullptr;
+    if (!out || !found || found->isText())
         return 0;
+    const LIBHDRDATA& data = *found;
     if (data.isNumber()) {
         // A number item writes the voice number into its count bytes, at most four.
         const int len = qMin<int>(qMin<int>(data.count, 4), outSize);
@@ -251,9 +253,10 @@ int CPrmCtrl::getLibHeaderData(int tmpl, int bank, int item, int voice, unsigned
 
 QString CPrmCtrl::getLibHeaderText(int tmpl, int bank, int item, int voice)
 {
-    LIBHDRDATA data;
-    if (!m_hdr || !m_hdr->getItem(&data, tmpl, item))
+    const LIBHDRDATA* found = m_hdr ? m_hdr->findItem(tmpl, item) : nullptr;
+    if (!found)
         return QString();
+    const LIBHDRDATA& data = *found;
     QString text;
     if (data.isNumber()) {
         unsigned char number[4];
@@ -277,19 +280,23 @@ QString CPrmCtrl::getLibHeaderText(int tmpl, int bank, int item, int voice)
         const unsigned char* voiceStart = m_voices->getVoiceData(static_cast<short>(bank),
                                                                  static_cast<short>(voice), &size);
         const int available = voiceStart ? static_cast<int>(voiceStart + size - stored) : 0;
-        const int count = qMin<int>(data.count, available);
-        for (int i = 0; i < count && stored[i] != 0; ++i)
-            text += QChar::fromLatin1(static_cast<char>(stored[i]));
+        const size_t count = static_cast<size_t>(std::max(qMin<int>(data.count, available), 0));
+        const void* zero = std::memchr(stored, 0, count);
+        const size_t length = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - stored) : count;
+        text = QString::fromLatin1(reinterpret_cast<const char*>(stored), static_cast<qsizetype>(length));
         if (m_blocks->getTerminator() == ' ')
             while (!text.isEmpty() && text.back().isSpace())
                 text.chop(1);
         return text;
     }
+    // The parameter is looked up once for both the conversion and the display text when the
+    // item's message set is the one display texts are read with.
+    PRM_INFO info;
     unsigned char value[255];
     std::memcpy(value, stored, paramSize);
-    if (!toEditorValue(data.midi, adrs, value))
+    if (!m_blocks->getParamInfo(data.midi, adrs, &info) || !toEditorValue(info, value))
         return QString();
-    if (getValueText(0, adrs, value, &text))
+    if ((data.midi == 0 || m_blocks->getParamInfo(0, adrs, &info)) && getValueText(info, value, &text))
         return text;
     int number = bytesToInt(paramSize, value);
     if (m_voices->isMemoryAddress(static_cast<short>(bank), adrs, data.adrsLen))

@@ -1,21 +1,34 @@
 #include "model/CVoiceBanks.h"
 
 #include "DefinitionReading.h"
-#include "RowTokens.h"
 #include "model/CDataFolder.h"
 #include "model/CIniFileData.h"
 #include "model/CIniFileJob.h"
 #include "model/CPrmCtrl.h"
-#include "model/CTmbMem.h"
+#include "model/IVoiceMemory.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kFields = 6;
 constexpr int kLastProgram = 127;
+
+// The row a key names: a decimal number as rows are keyed ("1", "2", ..., no sign, blank or
+// leading zero), or 0 when the key is none.
+int rowNumber(std::string_view key)
+{
+    if (key.empty() || key.size() > 5 || key.front() < '1' || key.front() > '9')
+        return 0;
+    int number = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
+    return error == std::errc() && end == key.data() + key.size() ? number : 0;
+}
 
 } // namespace
 
@@ -41,14 +54,22 @@ bool CVoiceBanks::load(CPrmCtrl* voiceMap, const QString& path, QString* problem
         return fail(QStringLiteral("it has no section [VoiceSelectType0]"));
     if (!ini.getInt("CategoryNum", &count))
         return fail(QStringLiteral("[VoiceSelectType0] has no CategoryNum"));
-    // Missing rows are skipped, so a count far beyond any bank table would only spin.
+    // A count beyond the size of any list is no bank table.
     if (count > definition::kMaxListSize)
         return fail(QStringLiteral("CategoryNum of [VoiceSelectType0] is larger than %1").arg(definition::kMaxListSize));
+    // The rows are the section's keys that are row numbers from 1 to the count, taken in the
+    // order of their numbers; a count far beyond the rows the file holds costs no lookup for
+    // each missing row.
+    std::vector<std::pair<int, std::string_view>> rows;
+    for (const auto& [key, value] : ini.sectionKeys()) {
+        const int number = rowNumber(key);
+        if (number >= 1 && number <= count)
+            rows.emplace_back(number, value);
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     m_banks.clear();
-    for (int i = 1; i <= count; ++i) {
-        std::string_view row;
-        if (!ini.getValue(rowKey(i).constData(), &row))
-            continue;
+    for (const auto& numbered : rows) {
+        const std::string_view row = numbered.second;
         // Adjacent commas make no empty column: the later columns move up. Columns past the
         // sixth are not read.
         std::array<std::string_view, kFields> fields;
@@ -123,14 +144,17 @@ bool CVoiceBanks::bankTableID(int msb, int lsb, int* out) const
     return true;
 }
 
-const CVoiceBanks::BankInfo* CVoiceBanks::libraryBank(int msb, int lsb, TMBMEM_BANK* out) const
+bool CVoiceBanks::storedVoices(const BankInfo* bank, StoredVoices* out) const
 {
     // Only a voice-library bank's index names a bank of the voice memory; a preset bank's index
-    // is a display table number.
-    const BankInfo* bank = find(msb, lsb);
-    if (!bank || bank->type != 1 || !m_voiceMap || !m_voiceMap->getVoiceBank(out, bank->index))
-        return nullptr;
-    return bank;
+    // is a display table number. The template and the voice count are read in place: the bank
+    // record would also copy the bank's name for every voice read.
+    const IVoiceMemory* memory = m_voiceMap ? m_voiceMap->voiceMemory() : nullptr;
+    if (!bank || bank->type != 1 || !memory || bank->index < 0 || bank->index >= memory->bankCount())
+        return false;
+    out->tmpl = memory->bankTemplate(bank->index);
+    out->count = memory->bankVoiceCount(bank->index);
+    return true;
 }
 
 bool CVoiceBanks::voiceNumberName(int msb, int lsb, int program, QString* out) const
@@ -140,8 +164,8 @@ bool CVoiceBanks::voiceNumberName(int msb, int lsb, int program, QString* out) c
     if (!bank)
         return false;
     if (bank->type == 1) {
-        TMBMEM_BANK voices;
-        if (!libraryBank(msb, lsb, &voices) || program < 0 || program >= voices.voiceNum)
+        StoredVoices voices;
+        if (!storedVoices(bank, &voices) || program < 0 || program >= voices.count)
             return false;
         for (int item : {1, 2, 0})
             *out += m_voiceMap->getLibHeaderText(voices.tmpl, bank->index, item, program)
@@ -157,9 +181,9 @@ bool CVoiceBanks::voiceNumberName(int msb, int lsb, int program, QString* out) c
 bool CVoiceBanks::voiceName(int msb, int lsb, int program, QString* out) const
 {
     out->clear();
-    TMBMEM_BANK voices;
-    const BankInfo* bank = libraryBank(msb, lsb, &voices);
-    if (!bank || program < 0 || program >= voices.voiceNum)
+    const BankInfo* bank = find(msb, lsb);
+    StoredVoices voices;
+    if (!storedVoices(bank, &voices) || program < 0 || program >= voices.count)
         return false;
     *out = m_voiceMap->getLibHeaderText(voices.tmpl, bank->index, 0, program);
     return true;
@@ -167,6 +191,6 @@ bool CVoiceBanks::voiceName(int msb, int lsb, int program, QString* out) const
 
 int CVoiceBanks::voiceCount(int msb, int lsb) const
 {
-    TMBMEM_BANK voices;
-    return libraryBank(msb, lsb, &voices) ? voices.voiceNum : 0;
+    StoredVoices voices;
+    return storedVoices(find(msb, lsb), &voices) ? voices.count : 0;
 }

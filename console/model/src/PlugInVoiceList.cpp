@@ -89,8 +89,7 @@ private:
         }
         PLUG_VOICE_LSB entry;
         entry.lsb = lsb;
-        for (int p = 0; p < kPrograms; ++p)
-            entry.names.append(QStringLiteral("Silence"));
+        entry.names = QStringList(kPrograms, QStringLiteral("Silence"));
         msb->lsbs.append(entry);
         return msb->lsbs.last();
     }

@@ -67,6 +67,37 @@ TEST(VoiceBanksTest, ReadsTheBankRowsInFileOrder)
     EXPECT_EQ(table, -1);
 }
 
+TEST(VoiceBanksTest, RowsAreReadByTheirNumbersUpToTheCount)
+{
+    // Rows in any order of the file are taken by number; the first of a repeated row holds; keys
+    // that only look like numbers, numbers past the count and other sections' rows are no rows.
+    CVoiceBanks banks;
+    ASSERT_TRUE(banks.load(nullptr, writeDefinition(R"([VoiceSelectType0]
+CategoryNum=32767
+32767=0,Last,LAST,1,0,4
+10=0,Ten,TEN,1,0,3
+02=0,Padded,PAD,1,0,9
++3=0,Signed,SGN,1,0,9
+ 4=0,Blank,BLK,1,0,9
+0=0,Zero,ZERO,1,0,9
+32768=0,Past,PAST,1,0,9
+2=0,Two,TWO,1,0,2
+1=0,One,ONE,1,0,1
+1=0,Again,AGN,1,0,9
+[VoiceSelectType0]
+5=0,Later,LATE,1,0,9
+)")));
+    const char* expected[] = {"ONE", "TWO", "TEN", "LAST"};
+    ASSERT_EQ(banks.bankCount(), 4);
+    for (int n = 0; n < 4; ++n) {
+        int type = -1, msb = -1, lsb = -1;
+        QString shortName, name;
+        ASSERT_TRUE(banks.getBankInfo(n, &type, &msb, &lsb, &shortName, &name, nullptr));
+        EXPECT_EQ(shortName, expected[n]) << n;
+        EXPECT_EQ(lsb, n + 1) << n;
+    }
+}
+
 TEST(VoiceBanksTest, AFailedLoadKeepsTheBanksItHad)
 {
     const struct {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using namespace mapfixture;
@@ -154,7 +156,22 @@ TEST_F(VoiceReadersInMapsTest, LibraryHeaderItemsDescribeAStoredVoice)
     EXPECT_EQ(voices->getLibHeaderText(0, 0, 0, 5), "Grand");
     EXPECT_EQ(voices->getLibHeaderText(0, 0, 1, 5), memory->multiMap()->getStyleText(14, 5));
     EXPECT_FALSE(voices->getLibHeaderText(0, 0, 1, 5).isEmpty());
-    EXPECT_FALSE(voices->getLibHeaderText(0, 0, 2, 5).isEmpty());
+    // The category reads as the parameter's own display text of the stored value.
+    uchar value[4] = {five, 0, 0, 0};
+    QString categoryText;
+    ASSERT_EQ(voices->toEditorValue(0, reinterpret_cast<const uchar*>(category.constData()), value), 1);
+    ASSERT_EQ(voices->getValueText(0, reinterpret_cast<const uchar*>(category.constData()), value, &categoryText), 1);
+    EXPECT_FALSE(categoryText.isEmpty());
+    EXPECT_EQ(voices->getLibHeaderText(0, 0, 2, 5), categoryText);
+    // A name ends at its first zero byte, and the blanks before it are no part of it (the voice
+    // map pads names with blanks).
+    const QByteArray name = QByteArray::fromHex("300000");
+    ASSERT_EQ(store->findVoiceParam(0, 5, reinterpret_cast<const uchar*>(name.constData()), &stored,
+                                    &paramSize, &elementSize, 0, 3), 1);
+    std::memcpy(stored, "Ab c  \0Zz", 9);
+    EXPECT_EQ(voices->getLibHeaderText(0, 0, 0, 5), "Ab c");
+    std::memcpy(stored, "Pad 10 ch.", 10);
+    EXPECT_EQ(voices->getLibHeaderText(0, 0, 0, 5), "Pad 10 ch.");
     EXPECT_TRUE(voices->getLibHeaderText(0, 0, 3, 5).isEmpty());
     EXPECT_TRUE(voices->getLibHeaderText(0, 0, 0, 128).isEmpty());
 

@@ -38,6 +38,8 @@ public:
     int itemCount(int tpl) const;
     // A copy of the item; false (out untouched) when the template or item does not exist.
     bool getItem(LIBHDRDATA* out, int tpl, int item) const;
+    // The item in place, or null when the template or item does not exist.
+    const LIBHDRDATA* findItem(int tpl, int item) const;
 
 private:
     std::vector<std::vector<LIBHDRDATA>> m_templates;

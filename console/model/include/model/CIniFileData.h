@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One stored entry of a parsed definition file.
@@ -70,6 +71,10 @@ public:
     // valueEntry, then the value as a base-10 integer (white space around it allowed); a value
     // that is not a number gives 0 and still 1. 0 when missing.
     int getValueInt(int section, std::string_view key, int* out, int index) const;
+
+    // The first occurrence of every key of the section with its value, in file order; nothing
+    // for kNoSection.
+    void sectionKeys(int section, std::vector<std::pair<std::string_view, std::string_view>>* out) const;
 
     // The entry stored under the exact key text, or null.
     const CIniEntry* entry(std::string_view storedKey) const;

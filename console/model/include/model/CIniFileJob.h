@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class CIniFileData;
 
@@ -45,6 +47,9 @@ public:
     int getValue(const char* key, std::string_view* out, int index = -1);
     // The value as a base-10 integer; a value that is not a number stores 0 and still answers 1.
     int getInt(const char* key, int* out, int index = -1);
+    // The first occurrence of every key of the selected section with its value (in place), in
+    // file order; empty when no section is selected.
+    std::vector<std::pair<std::string_view, std::string_view>> sectionKeys() const;
 
     // Token scans: tokens are maximal runs of characters not in the delimiter set, so runs of
     // delimiters count as one separator. A next-token read continues the scan that the latest

@@ -4,7 +4,6 @@
 #include <QString>
 
 class CPrmCtrl;
-struct TMBMEM_BANK;
 
 // The voice banks a part can select by bank select MSB and LSB ("parts.ini", section
 // "VoiceSelectType0"): voice-library banks, whose voices are stored voices of the voice map, and
@@ -51,8 +50,15 @@ public:
     bool bankTableID(int msb, int lsb, int* out) const;
 
 private:
+    // Where a voice-library bank's voices lie in the voice memory.
+    struct StoredVoices {
+        int tmpl = 0;
+        int count = 0;
+    };
+
     const BankInfo* find(int msb, int lsb) const;
-    const BankInfo* libraryBank(int msb, int lsb, TMBMEM_BANK* out) const;
+    // False when the bank is no voice-library bank or its index names no bank of the voice memory.
+    bool storedVoices(const BankInfo* bank, StoredVoices* out) const;
 
     QList<BankInfo> m_banks;
     CPrmCtrl* m_voiceMap = nullptr;

@@ -76,11 +76,26 @@ bool readSectionNames(CIniFileJob& ini, const char* section, QList<QByteArray>* 
     return true;
 }
 
+// Request messages a row really sends: one for a fixed address; otherwise, position by position,
+// one per value from the From byte to the To byte (one when To lies below From).
+int rowRequestCount(const BULKREQROW& row)
+{
+    if (row.adrsFrom == row.adrsTo)
+        return 1;
+    int total = 0;
+    for (qsizetype i = 0; i < row.adrsFrom.size() && i < row.adrsTo.size(); ++i) {
+        const int from = static_cast<uint8_t>(row.adrsFrom[i]);
+        const int to = static_cast<uint8_t>(row.adrsTo[i]);
+        if (from != to)
+            total += to > from ? to - from + 1 : 1;
+    }
+    return total;
+}
+
 } // namespace
 
 CBulk::CBulk(QObject* parent)
     : QObject(parent)
-    , reqAdrs(kMaxAddressLength, '\0')
 {
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
@@ -214,6 +229,7 @@ int CBulk::readRequestList(CIniFileJob& ini, const char* section, int* timeOut, 
             if (!ini.getString(RowKey(r).text, value, kBuf) || !readTriple(ini, value, &triple))
                 return fail;
             entry.rows.append({triple.adrs, triple.adrsFrom, triple.adrsTo, triple.midi, ini.getNextTokenInt()});
+            entry.requestTotal += rowRequestCount(entry.rows.last());
         }
         entry.count = static_cast<int16_t>(entry.rows.size());
         out->append(entry);

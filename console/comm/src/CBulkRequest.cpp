@@ -4,8 +4,9 @@
 #include "model/CMidiCtrl.h"
 #include "model/CMidiFormat.h"
 #include "model/DeviceIdentity.h"
+#include "model/IOwnerMap.h"
+#include "transport/TMIDIProxyInOut.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -13,8 +14,6 @@ namespace {
 constexpr qint64 kProgressIntervalMs = 500;
 // A dump whose F7 lies further into it cannot be checked.
 constexpr int kMaxDumpEnd = 32767;
-// The special request form replaces the first address byte and carries one data byte.
-constexpr uint8_t kSpecialRequestByte = 0x12;
 // A completed frame of a bank numbered from 15 on is loaded into the edit buffer at once (a
 // device convention kept as it is; in the shipped set only edit-buffer banks are numbered so).
 constexpr int kFirstEditBufferBank = 15;
@@ -25,22 +24,6 @@ constexpr int kCurrentVoiceRequestMidi = 0;
 constexpr uint8_t kCurrentVoiceHeaders[3][3] = {{0x0E, 0x0F, 0x00}, {0x0E, 0x2F, 0x00}, {0x0E, 0x1F, 0x00}};
 // The current-voice request asks for them in this order.
 constexpr uint8_t kCurrentVoiceRequests[3][3] = {{0x0E, 0x0F, 0x00}, {0x0E, 0x1F, 0x00}, {0x0E, 0x2F, 0x00}};
-
-// Request messages a row really sends: one for a fixed address; otherwise, position by position,
-// one per value from the From byte to the To byte (one when To lies below From).
-int rowRequestCount(const BULKREQROW& row)
-{
-    if (row.adrsFrom == row.adrsTo)
-        return 1;
-    int total = 0;
-    for (qsizetype i = 0; i < row.adrsFrom.size() && i < row.adrsTo.size(); ++i) {
-        const int from = static_cast<uint8_t>(row.adrsFrom[i]);
-        const int to = static_cast<uint8_t>(row.adrsTo[i]);
-        if (from != to)
-            total += to > from ? to - from + 1 : 1;
-    }
-    return total;
-}
 
 } // namespace
 
@@ -88,17 +71,16 @@ void CBulk::requestPresetVoiceBulk(int index, int extra)
 void CBulk::startTransfer(const BULKREQ& entry, int newState, bool resetFrames, int extra)
 {
     clearReceiveErrors();
-    reqRows = entry.rows;
-    reqIndex = 0;
-    reqPos = 0;
-    reqValue = -1;
-    reqSent = 0;
-    reqTotal = 0;
+    BulkRequestWalk& w = walk;
     // The rows are read, never written: they stay shared with the request list.
-    for (const BULKREQROW& row : entry.rows)
-        reqTotal += rowRequestCount(row);
+    w.rows = entry.rows;
+    w.index = 0;
+    w.pos = 0;
+    w.value = -1;
+    w.sent = 0;
+    w.total = entry.requestTotal;
     state = newState;
-    requestReady = 1;
+    w.ready = 1;
     if (resetFrames) {
         frameNumber = -1;
         frameOffset = -1;
@@ -110,14 +92,15 @@ void CBulk::startTransfer(const BULKREQ& entry, int newState, bool resetFrames, 
 
 void CBulk::requestCurrentVoiceBulk(int extra)
 {
-    reqRows = {};
-    reqIndex = 1;
-    reqSent = 0;
-    reqTotal = 3;
-    framedReply = 1;
+    BulkRequestWalk& w = walk;
+    w.rows = {};
+    w.index = 1;
+    w.sent = 0;
+    w.total = 3;
+    w.framed = 1;
     clearReceiveErrors();
     state = ReceivingCurrentVoice;
-    requestReady = 0;
+    w.ready = 0;
     editVoiceType = -1;
     for (const auto& address : kCurrentVoiceRequests)
         sendRequest(kCurrentVoiceRequestMidi, address, 3, extra);
@@ -125,34 +108,22 @@ void CBulk::requestCurrentVoiceBulk(int extra)
 
 void CBulk::sendRequest(int midi, const uint8_t* address, int len, int extra)
 {
-    if (!owner)
+    IOwnerMap* const messages = owner;
+    if (!messages)
         return;
-    ++reqSent;
-    reqMidi = static_cast<int16_t>(midi);
-    reqAdrsLen = static_cast<int16_t>(qBound(0, len, kMaxAddressLength));
-    // Written over in place: a transfer sends a request per block.
-    reqAdrs.resize(reqAdrsLen);
-    if (reqAdrsLen > 0)
-        std::memcpy(reqAdrs.data(), address, static_cast<size_t>(reqAdrsLen));
-    const bool plain = extra < 0 || reqAdrsLen < 1
-        || std::all_of(address, address + qMin(reqAdrsLen, int16_t(3)), [](uint8_t b) { return b == 0; });
-    CMidiCtrl ctrl(owner, 0);
-    if (plain) {
-        ctrl.sendRequest(midi, address, nullptr, 0);
-        return;
-    }
-    uint8_t special[kMaxAddressLength];
-    std::memcpy(special, address, static_cast<size_t>(reqAdrsLen));
-    special[0] = kSpecialRequestByte;
-    // The data byte travels inside a system-exclusive message: it must stay a data byte.
-    const uint8_t data = static_cast<uint8_t>(qMin(extra & 0xFF, 0x7F));
-    ctrl.sendRequest(midi, special, &data, 1);
+    const std::vector<uint8_t>& message = walk.request(messages, midi, address, len, extra);
+    // Straight to the device's port, as the message builder sends a finished message.
+    TMIDIProxyInOut* port = message.empty() ? nullptr : messages->getOutPort(0);
+    if (port)
+        port->outputData(static_cast<int>(message.size()), message.data());
 }
 
 void CBulk::requestNext(int extra, bool setExtra)
 {
     if (setExtra)
         requestExtra = extra;
+    // Read and written through a plain reference: every step of a transfer passes here.
+    BulkRequestWalk& w = walk;
     for (;;) {
         if (state < ReceivingUserBank || state > ReceivingCurrentVoice)
             return;
@@ -171,8 +142,8 @@ void CBulk::requestNext(int extra, bool setExtra)
             emit bulkRcvErrorOccurred(NumberError);
             return;
         }
-        if (reqIndex >= reqRows.size()) {
-            if (framedReply && frameState != 2)
+        if (w.index >= w.rows.size()) {
+            if (w.framed && frameState != 2)
                 return;
             if (state == ReceivingMulti) {
                 map->loadVoiceToEditBuffer(0, 0, false);
@@ -183,7 +154,7 @@ void CBulk::requestNext(int extra, bool setExtra)
             } else if (state == ReceivingPresets) {
                 map->savePresets();
             }
-            reqIndex = 0;
+            w.index = 0;
             state = Idle;
             rcvError = 0;
             frameState = 0;
@@ -196,61 +167,17 @@ void CBulk::requestNext(int extra, bool setExtra)
         }
         const qint64 now = clock();
         if (now - progressTime > kProgressIntervalMs) {
-            emit bulkRcvProgressChanged(reqTotal > 0 ? qMin(reqSent * 100 / reqTotal, 99) : 0);
+            emit bulkRcvProgressChanged(w.total > 0 ? qMin(w.sent * 100 / w.total, 99) : 0);
             progressTime = now;
         }
-        if (!requestReady)
+        if (!w.ready)
             return;
-        requestReady = 0;
-        const BULKREQROW& row = reqRows.at(reqIndex);
+        w.ready = 0;
         // The request's address is built on the stack: rows are at most kMaxAddressLength long.
         uint8_t work[kMaxAddressLength];
-        const int size = static_cast<int>(qMin<qsizetype>(row.adrs.size(), kMaxAddressLength));
-        std::memcpy(work, row.adrs.constData(), static_cast<size_t>(size));
-        const int len = static_cast<int>(qMin<qsizetype>(size, qMin(row.adrsFrom.size(), row.adrsTo.size())));
-        framedReply = row.framed;
-        if (row.adrsFrom == row.adrsTo) {
-            for (int i = 0; i < len; ++i)
-                work[i] = static_cast<uint8_t>(work[i] | static_cast<uint8_t>(row.adrsFrom[i]));
-            const int midi = row.midi;
-            ++reqIndex;
-            reqPos = 0;
-            reqValue = -1;
-            sendRequest(midi, work, size, requestExtra);
-            return;
-        }
-        // The state moves on before the request leaves, so that a reply delivered during the
-        // send finds the next position.
-        bool send = false;
-        const int pos = len - reqPos - 1;
-        if (pos < 0) {
-            ++reqPos;
-            requestReady = 1;
-            reqValue = -1;
-        } else {
-            const int from = static_cast<uint8_t>(row.adrsFrom[pos]);
-            const int to = static_cast<uint8_t>(row.adrsTo[pos]);
-            if (reqValue == -1)
-                reqValue = from;
-            if (from != to) {
-                work[pos] = static_cast<uint8_t>(reqValue);
-                send = true;
-            }
-            ++reqValue;
-            if (reqValue > to) {
-                ++reqPos;
-                requestReady = 1;
-                reqValue = -1;
-            }
-        }
-        const int midi = row.midi;
-        if (reqPos > len) {
-            ++reqIndex;
-            reqPos = 0;
-            reqValue = -1;
-            requestReady = 1;
-        }
-        if (send) {
+        int size = 0;
+        int midi = 0;
+        if (w.step(work, &size, &midi)) {
             sendRequest(midi, work, size, requestExtra);
             return;
         }
@@ -294,7 +221,7 @@ void CBulk::receive(const uint8_t* message, int length)
         emit identityReplyRecieved();
         return;
     }
-    const MIDI_FRMT* t = dumpTemplate(reqMidi);
+    const MIDI_FRMT* t = dumpTemplate(walk.midi);
     if (rcvError || !t || !owner || !isBulkDump(message, length, *t))
         return;
     emit bulkRecieved();
@@ -375,11 +302,11 @@ void CBulk::parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t)
     const uint8_t* address = m + adrsPos;
     const uint8_t* data = m + dataPos;
 
-    if (!framedReply) {
+    if (!walk.framed) {
         storeData(address, data, dataLen, !(frameNumber == 1 || frameOffset == -1));
         if (!rcvError) {
             frameState = 3;
-            requestReady = 1;
+            walk.ready = 1;
         }
         return;
     }
@@ -400,7 +327,7 @@ void CBulk::parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t)
                 }
             }
         } else {
-            accepted = !sameFrame && reqAdrsLen == adrsLen && std::memcmp(address, reqAdrs.constData(), adrsLen) == 0;
+            accepted = !sameFrame && walk.adrsLen == adrsLen && std::memcmp(address, walk.adrs.constData(), adrsLen) == 0;
         }
         // The header names the stored voice the frame fills; the device's byte is checked.
         if (accepted && !voiceExists(number, offset)) {
@@ -414,7 +341,7 @@ void CBulk::parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t)
             frameNumber = static_cast<int16_t>(number);
             frameOffset = static_cast<int16_t>(offset);
         }
-        requestReady = 0;
+        walk.ready = 0;
         return;
     }
     if (matchHeader(hooterList, hooterFirstBytes, address, adrsLen, &number, &offset)) {
@@ -427,12 +354,12 @@ void CBulk::parseBulk(const uint8_t* m, int length, const MIDI_FRMT& t)
             frameState = 2;
             lastFrameNumber = static_cast<int16_t>(number);
             lastFrameOffset = static_cast<int16_t>(offset);
-            requestReady = 1;
+            walk.ready = 1;
             commitFrame();
             if (number >= kFirstEditBufferBank && voiceExists(number, offset))
                 map->loadVoiceToEditBuffer(number, offset, false);
         } else {
-            requestReady = 0;
+            walk.ready = 0;
         }
         dropPendingFrame();
         return;
@@ -458,7 +385,7 @@ bool CBulk::stageData(const uint8_t* address, const uint8_t* data, int len, int 
         if (len < size)
             return false;
         toVoice = true;
-    } else if (map->findParam(reqMidi, address, &param)) {
+    } else if (map->findParam(walk.midi, address, &param)) {
         if (len < param.blockSize)
             return false;
     } else {
@@ -479,7 +406,7 @@ void CBulk::commitFrame()
         if (d.toVoice)
             map->storeVoiceParam(frameNumber, frameOffset, address, data, d.dataLen, &changed);
         else
-            map->setBlockData(reqMidi, address, data, d.dataLen);
+            map->setBlockData(walk.midi, address, data, d.dataLen);
     }
     dropPendingFrame();
 }
@@ -505,7 +432,7 @@ void CBulk::storeData(const uint8_t* address, const uint8_t* data, int len, bool
         bool changed = false;
         result = map->storeVoiceParam(frameNumber, frameOffset, address, data, len, &changed);
     } else {
-        result = map->setBlockData(reqMidi, address, data, len);
+        result = map->setBlockData(walk.midi, address, data, len);
     }
     if (result == IBulkMap::Store::TooShort) {
         byteCountError = 1;

@@ -60,6 +60,7 @@ struct BULKREQ {
     QString name;
     int16_t count = 0;
     QList<BULKREQROW> rows;
+    int32_t requestTotal = 0; // request messages its rows send, counted once on load
 };
 
 struct EDITBUFFSEL_DATA {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/BulkRecords.h"
+#include "comm/BulkRequestWalk.h"
 #include "model/IBulkEngine.h"
 #include "model/LayoutStamp.h"
 
@@ -55,7 +56,7 @@ public:
     // A multi dump carries exactly this many data messages between its header and footer.
     static constexpr int kMultiDataMessages = 23;
     // Addresses are at most this long (the size of the last-request address).
-    static constexpr int kMaxAddressLength = 128;
+    static constexpr int kMaxAddressLength = BulkRequestWalk::kMaxAddressLength;
 
     // Milliseconds from an arbitrary start; replaced in tests.
     using Clock = std::function<qint64()>;
@@ -122,7 +123,7 @@ public:
     int presetExplanationNo() const { return explanationNo; }
     int presetRequestCount() const { return static_cast<int>(presetReqList.size()); }
     // Request messages the running transfer sends.
-    int requestTotal() const { return reqTotal; }
+    int requestTotal() const { return walk.total; }
 
     // The extra value of the special request form, shared by every engine (-1: plain form).
     static std::atomic<int> requestExtra;
@@ -184,10 +185,10 @@ private:
     void dropPendingFrame();
     void clearReceiveErrors();
 
-    int requestReady = 0;
-    int framedReply = 0;
     int reqTimeOut = 0;
     int reqWaitTime = 0;
+    // The running transfer's rows, its place in them and its last request.
+    BulkRequestWalk walk;
     QList<BULKOUTITEM> bulkOutCurrentList;
     QList<HEADERCTR> headerList;
     QList<HEADERCTR> hooterList;
@@ -201,9 +202,6 @@ private:
     int16_t frameNumber = -1;
     int16_t frameOffset = -1;
     uint8_t frameState = 0; // 0 none, 1 header accepted, 2 footer accepted, 3 unframed data stored
-    int16_t reqAdrsLen = 0;
-    int16_t reqMidi = 0;
-    QByteArray reqAdrs;
     bool multipleMode = false;
     QList<int32_t> segmentEnds;
     int32_t frameCount = 0;
@@ -229,12 +227,6 @@ private:
     uint8_t byteCountError = 0;
     uint8_t numberError = 0;
     int32_t state = Idle;
-    QList<BULKREQROW> reqRows;
-    int32_t reqIndex = 0;
-    int32_t reqPos = 0;
-    int32_t reqValue = 0;
-    int32_t reqSent = 0;
-    int32_t reqTotal = 0;
     int32_t sendPos = 0;
     std::vector<MidiMessage> sendQueue;
     int32_t editVoiceType = -1;

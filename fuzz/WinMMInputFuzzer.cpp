@@ -83,9 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t tag = in.byte();
         switch (tag & 3) {
         case 0: {
-            DWORD packed = 0;
-            for (int i = 0; i < 4; ++i)
-                packed |= DWORD(in.byte()) << (8 * i);
+            // Taken at once: missing bytes past the end of the input are zero.
+            unsigned char bytes[4] = {};
+            in.takeInto(reinterpret_cast<char*>(bytes), sizeof bytes);
+            const DWORD packed = DWORD(bytes[0]) | DWORD(bytes[1]) << 8 | DWORD(bytes[2]) << 16 | DWORD(bytes[3]) << 24;
             s.driver.injectShort(0, packed);
             break;
         }

@@ -299,7 +299,7 @@ void TWinMIDI::received(UINT message, DWORD_PTR param1)
         wake();
         return;
     }
-    unsigned char record[2 * kWord + kBufferSize];
+    unsigned char* const record = state.longRecord.data();
     putWord(record, static_cast<std::uint32_t>(index + 1));
     putWord(record + kWord, static_cast<std::uint32_t>(count));
     std::memcpy(record + 2 * kWord, header->lpData, count);
@@ -324,8 +324,8 @@ int TWinMIDI::read(int, const void*, bool sysexFlag, bool shortMessage)
     CircularBuffer& ring = state_->ring;
     unsigned char words[2 * kWord];
     unsigned char copy[kBufferSize];
-    while (ring.avail() >= long(sizeof words)) {
-        ring.read(words, sizeof words);
+    // Records go into the ring whole, so a read of a record's two words finds both or none.
+    while (ring.read(words, sizeof words) == long(sizeof words)) {
         const std::uint32_t tag = getWord(words);
         const std::uint32_t value = getWord(words + kWord);
         if (tag == kShortRecord) {
@@ -353,10 +353,8 @@ int TWinMIDI::read(int, const void*, bool sysexFlag, bool shortMessage)
             TMIDITransport::read(int(count), copy, sysexFlag, shortMessage);
         }
     }
-    std::uint64_t unrecorded = state_->unrecordedHeaders.exchange(0);
-    for (int index = 0; unrecorded; ++index, unrecorded >>= 1) {
-        if (unrecorded & 1)
-            requeueInput(index);
-    }
+    // Lowest first, one step per header: a reset hands back every queued one.
+    for (std::uint64_t unrecorded = state_->unrecordedHeaders.exchange(0); unrecorded; unrecorded &= unrecorded - 1)
+        requeueInput(std::countr_zero(unrecorded));
     return 0;
 }

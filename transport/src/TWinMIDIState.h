@@ -30,6 +30,10 @@ struct TWinMIDIState {
     HMIDIOUT output = nullptr;
     std::atomic<bool> inputClosing{false};
     CircularBuffer ring{TWinMIDI::kRingSize};
+    // A long message's record is put together here before it goes into the ring whole: only the
+    // driver's thread writes it, one callback at a time, and a frame of its size on every
+    // callback (short messages and returned buffers included) costs more than the record.
+    std::array<unsigned char, 2 * sizeof(std::uint32_t) + TWinMIDI::kBufferSize> longRecord{};
     // Input headers that go back to the driver without a record in the ring: those that came
     // back empty and those whose record found no room; the pusher gives them back.
     std::atomic<std::uint64_t> unrecordedHeaders{0};

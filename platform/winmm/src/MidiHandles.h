@@ -3,7 +3,6 @@
 
 #include "winmm/MidiDriver.h"
 
-#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -12,13 +11,19 @@ struct HMIDIIN__ final : winmm::MidiInputSink {
     void longMessage(const BYTE* data, std::size_t length) override;
     // Hands every queued buffer back, done and empty.
     void returnAll();
+    void enqueue(MIDIHDR* header);
+    // The oldest queued buffer, taken off the queue; null when none is queued.
+    MIDIHDR* dequeue();
 
     // Guards everything below; held while the callback runs, so a callback never races a close.
     std::mutex mutex;
     MIDIINPROC callback = nullptr;
     DWORD_PTR instance = 0;
     bool started = false;
-    std::deque<MIDIHDR*> queue;
+    // The queued buffers, oldest first, linked through their lpNext (the field a driver keeps
+    // for itself): queueing one allocates nothing.
+    MIDIHDR* queueFront = nullptr;
+    MIDIHDR* queueBack = nullptr;
     std::unique_ptr<winmm::MidiInputConnection> connection;
 
 private:

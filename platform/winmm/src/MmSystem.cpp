@@ -176,9 +176,8 @@ void HMIDIIN__::longMessage(const BYTE* data, std::size_t length)
 {
     std::lock_guard lock(mutex);
     // Without a queued buffer the rest of the message is lost, as with any driver.
-    while (started && length > 0 && !queue.empty()) {
-        MIDIHDR* header = queue.front();
-        queue.pop_front();
+    MIDIHDR* header = nullptr;
+    while (started && length > 0 && (header = dequeue())) {
         const std::size_t taken = std::min<std::size_t>(length, header->dwBufferLength);
         std::memcpy(header->lpData, data, taken);
         header->dwBytesRecorded = static_cast<DWORD>(taken);
@@ -189,11 +188,28 @@ void HMIDIIN__::longMessage(const BYTE* data, std::size_t length)
     }
 }
 
+void HMIDIIN__::enqueue(MIDIHDR* header)
+{
+    header->lpNext = nullptr;
+    (queueBack ? queueBack->lpNext : queueFront) = header;
+    queueBack = header;
+}
+
+MIDIHDR* HMIDIIN__::dequeue()
+{
+    MIDIHDR* header = queueFront;
+    if (header) {
+        queueFront = header->lpNext;
+        if (!queueFront)
+            queueBack = nullptr;
+        header->lpNext = nullptr;
+    }
+    return header;
+}
+
 void HMIDIIN__::returnAll()
 {
-    while (!queue.empty()) {
-        MIDIHDR* header = queue.front();
-        queue.pop_front();
+    while (MIDIHDR* header = dequeue()) {
         header->dwBytesRecorded = 0;
         winmm::midiHeaderDone(header);
         call(MIM_LONGDATA, reinterpret_cast<DWORD_PTR>(header));
@@ -238,7 +254,7 @@ MMRESULT midiInAddBuffer(HMIDIIN handle, LPMIDIHDR header, UINT size)
     std::lock_guard lock(handle->mutex);
     header->dwBytesRecorded = 0;
     markQueued(header);
-    handle->queue.push_back(header);
+    handle->enqueue(header);
     return MMSYSERR_NOERROR;
 }
 
@@ -263,7 +279,7 @@ MMRESULT midiInClose(HMIDIIN handle)
         return refused;
     {
         std::lock_guard lock(handle->mutex);
-        if (!handle->queue.empty())
+        if (handle->queueFront)
             return MIDIERR_STILLPLAYING;
     }
     // The connection goes first and without the lock: its delivery thread may be waiting for it.

@@ -108,24 +108,28 @@ void ScriptedMidiDriver::addOutput(std::optional<std::u16string> name)
 void ScriptedMidiDriver::failCall(MidiCall call, MMRESULT result, int times)
 {
     std::lock_guard lock(mutex_);
-    failures_[static_cast<std::size_t>(call)] = {result, times};
+    Failure& failure = failures_[static_cast<std::size_t>(call)];
+    armedFailures_ += int(times > 0) - int(failure.times > 0);
+    failure = {result, times};
 }
 
 int ScriptedMidiDriver::callCount(MidiCall call) const
 {
-    std::lock_guard lock(mutex_);
-    return calls_[static_cast<std::size_t>(call)];
+    return calls_[static_cast<std::size_t>(call)].load();
 }
 
 MMRESULT ScriptedMidiDriver::intercept(MidiCall call)
 {
-    std::lock_guard lock(mutex_);
     const auto index = static_cast<std::size_t>(call);
     ++calls_[index];
+    if (armedFailures_.load() == 0)
+        return MMSYSERR_NOERROR;
+    std::lock_guard lock(mutex_);
     Failure& failure = failures_[index];
     if (failure.times <= 0)
         return MMSYSERR_NOERROR;
-    --failure.times;
+    if (--failure.times == 0)
+        --armedFailures_;
     return failure.result;
 }
 

@@ -72,11 +72,26 @@ TEST(MmSystem, LongInputFillsQueuedBuffersInOrderAndResetReturnsTheRest)
     EXPECT_TRUE(midiHeaderFlags(&headers[0]) & MHDR_DONE);
     EXPECT_EQ(midiInUnprepareHeader(handle, &headers[3], sizeof(MIDIHDR)), MIDIERR_STILLPLAYING);
     EXPECT_EQ(midiInClose(handle), MIDIERR_STILLPLAYING);
+    // A buffer added again queues behind the one still waiting, and only once.
+    ASSERT_EQ(midiInAddBuffer(handle, &headers[0], sizeof(MIDIHDR)), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiInAddBuffer(handle, &headers[0], sizeof(MIDIHDR)), MIDIERR_STILLPLAYING);
 
     ASSERT_EQ(midiInReset(handle), MMSYSERR_NOERROR);
-    ASSERT_EQ(returned.size(), 4u);
+    ASSERT_EQ(returned.size(), 5u);
     EXPECT_EQ(returned[3].header, &headers[3]);
     EXPECT_EQ(returned[3].recorded, 0u);
+    EXPECT_EQ(returned[4].header, &headers[0]);
+    EXPECT_EQ(returned[4].recorded, 0u);
+    // The queue is empty after the reset: new input finds no buffer, and a buffer added then is
+    // the first one filled.
+    ASSERT_EQ(midiInStart(handle), MMSYSERR_NOERROR);
+    driver.injectLong(0, {0xF0, 0xF7});
+    EXPECT_EQ(returned.size(), 5u);
+    ASSERT_EQ(midiInAddBuffer(handle, &headers[1], sizeof(MIDIHDR)), MMSYSERR_NOERROR);
+    driver.injectLong(0, {0xF0, 0xF7});
+    ASSERT_EQ(returned.size(), 6u);
+    EXPECT_EQ(returned[5].header, &headers[1]);
+    EXPECT_EQ(returned[5].recorded, 2u);
     for (MIDIHDR& header : headers)
         EXPECT_EQ(midiInUnprepareHeader(handle, &header, sizeof(MIDIHDR)), MMSYSERR_NOERROR);
     EXPECT_EQ(midiInClose(handle), MMSYSERR_NOERROR);
@@ -95,6 +110,39 @@ TEST(MmSystem, InjectedFailureFailsTheCallOnce)
     EXPECT_EQ(midiOutShortMsg(handle, 0x00403C90), MMSYSERR_NOERROR);
     ASSERT_EQ(driver.sent(0).size(), 1u);
     EXPECT_EQ(driver.sent(0)[0].packed, 0x00403C90u);
+    EXPECT_EQ(midiOutClose(handle), MMSYSERR_NOERROR);
+}
+
+TEST(MmSystem, InjectedFailuresLastTheirTimesAndEveryCallCounts)
+{
+    ScriptedMidiDriver driver;
+    driver.addOutput(u"Out");
+    HMIDIOUT handle = nullptr;
+    ASSERT_EQ(midiOutOpen(&handle, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    using winmm::MidiCall;
+    // Two calls armed at once, one of them armed again with no failures left to give.
+    driver.failCall(MidiCall::OutShortMsg, MMSYSERR_NOMEM, 2);
+    driver.failCall(MidiCall::OutReset, MMSYSERR_ERROR, 3);
+    driver.failCall(MidiCall::OutReset, MMSYSERR_ERROR, 0);
+    const struct {
+        MMRESULT shortMessage;
+        MMRESULT reset;
+    } expected[] = {
+        {MMSYSERR_NOMEM, MMSYSERR_NOERROR},
+        {MMSYSERR_NOMEM, MMSYSERR_NOERROR},
+        {MMSYSERR_NOERROR, MMSYSERR_NOERROR},
+    };
+    for (const auto& call : expected) {
+        EXPECT_EQ(midiOutShortMsg(handle, 0x00403C90), call.shortMessage);
+        EXPECT_EQ(midiOutReset(handle), call.reset);
+    }
+    // Armed again after its failures ran out.
+    driver.failCall(MidiCall::OutShortMsg, MMSYSERR_ERROR);
+    EXPECT_EQ(midiOutShortMsg(handle, 0x00403C90), MMSYSERR_ERROR);
+    EXPECT_EQ(midiOutShortMsg(handle, 0x00403C90), MMSYSERR_NOERROR);
+    EXPECT_EQ(driver.callCount(MidiCall::OutShortMsg), 5);
+    EXPECT_EQ(driver.callCount(MidiCall::OutReset), 3);
+    EXPECT_EQ(driver.sent(0).size(), 2u);
     EXPECT_EQ(midiOutClose(handle), MMSYSERR_NOERROR);
 }
 

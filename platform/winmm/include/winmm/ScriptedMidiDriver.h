@@ -6,6 +6,7 @@
 #include "winmm/MidiDriver.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -83,7 +84,10 @@ private:
     std::vector<InputDevice> inputs_;
     std::vector<OutputDevice> outputs_;
     std::array<Failure, kCalls> failures_{};
-    std::array<int, kCalls> calls_{};
+    // The calls of failures_ with failures left: while none has, a call only counts itself
+    // and takes no lock (a driver's every buffer passes here).
+    std::atomic<int> armedFailures_{0};
+    std::array<std::atomic<int>, kCalls> calls_{};
     bool holdLong_ = false;
     MidiDriver* previous_;
 };

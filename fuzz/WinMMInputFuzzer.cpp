@@ -65,6 +65,7 @@ OpenInput& input()
 }
 
 const std::vector<BYTE> kLastMessage = {0xF0, 0x7D, 0x10, 0x01, 0x02, 0xF7};
+const QByteArray kLastBytes(reinterpret_cast<const char*>(kLastMessage.data()), qsizetype(kLastMessage.size()));
 
 // A reset hands back all 64 queued buffers and the next drain requeues them. A few resets reach
 // every path of that (a full queue, an empty one, one that long messages have partly used);
@@ -112,10 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     s.transport->drain();
-    s.observer.last.clear();
+    // Emptied, not released: the observer copies the message into the storage it keeps.
+    s.observer.last.resize(0);
     s.driver.injectLong(0, kLastMessage);
     s.transport->drain();
-    if (s.observer.last != QByteArray(reinterpret_cast<const char*>(kLastMessage.data()), qsizetype(kLastMessage.size())))
+    if (s.observer.last != kLastBytes)
         fuzzinput::fail("a whole message after the input did not arrive as sent");
     return 0;
 }

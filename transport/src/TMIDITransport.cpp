@@ -99,20 +99,20 @@ public:
             observers.constData()[i]->read(length, data, sysexFlag, shortMessage);
     }
 
-    // Each byte of a run of real-time bytes on its own, in order, to every observer. A full
-    // driver buffer may hold thousands of them, so the walk goes over a copy of the list, taken
-    // once per run (a shared copy: an observer registered meanwhile leaves it as it was).
+    // Each byte of a run of real-time bytes on its own, in order, to the observers listed when
+    // the run began. Observers are only ever appended, so those are the list's first entries
+    // whatever an observer registers meanwhile; the list's storage is read again for each byte,
+    // as a registration may move it.
     void deliverEach(const unsigned char* run, int count) const
     {
-        const QList<TMIDIReaderRefConInterface*> observers = state_.observers;
-        TMIDIReaderRefConInterface* const* const first = observers.constData();
-        TMIDIReaderRefConInterface* const* const last = first + observers.size();
+        const QList<TMIDIReaderRefConInterface*>& observers = state_.observers;
+        const qsizetype listed = observers.size();
         const std::atomic<bool>& terminated = terminated_;
         for (const unsigned char* const end = run + count; run != end; ++run) {
-            for (TMIDIReaderRefConInterface* const* observer = first; observer != last; ++observer) {
+            for (qsizetype i = 0; i < listed; ++i) {
                 if (terminated.load())
                     return;
-                (*observer)->read(1, run, false, true);
+                observers.constData()[i]->read(1, run, false, true);
             }
         }
     }

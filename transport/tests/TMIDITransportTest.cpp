@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 TEST(TMIDITransport, MessageLengthByStatus)
@@ -62,6 +64,38 @@ TEST(TMIDITransport, TerminationStopsTheObserverWalk)
     transport.registerMIDIobserver(&later);
     transport.feed(bytes({0x90, 0x3C, 0x40}));
     EXPECT_TRUE(later.deliveries().empty());
+}
+
+// An observer that registers others when it hears its first byte, enough to move the list's
+// storage.
+class RegisteringObserver : public RecordingObserver {
+public:
+    TMIDITransport* transport = nullptr;
+    std::array<RecordingObserver, 8> added;
+    int read(int length, const void* data, bool sysexFlag, bool shortMessage) override
+    {
+        if (deliveries().empty()) {
+            for (RecordingObserver& observer : added)
+                transport->registerMIDIobserver(&observer);
+        }
+        return RecordingObserver::read(length, data, sysexFlag, shortMessage);
+    }
+};
+
+TEST(TMIDITransport, ObserversRegisteredDuringARealTimeRunHearTheNextOne)
+{
+    RegisteringObserver registering;
+    ChunkTransport transport;
+    registering.transport = &transport;
+    transport.registerMIDIobserver(&registering);
+    transport.feed(bytes({0xF8, 0xFE, 0xF8}));
+    EXPECT_EQ(registering.deliveries().size(), 3u);
+    for (const RecordingObserver& observer : registering.added)
+        EXPECT_TRUE(observer.deliveries().empty());
+    transport.feed(bytes({0xFE}));
+    EXPECT_EQ(registering.deliveries().size(), 4u);
+    for (const RecordingObserver& observer : registering.added)
+        EXPECT_EQ(observer.deliveries(), (std::vector<Delivery>{{bytes({0xFE}), false, true}}));
 }
 
 TEST(TMIDITransport, ReferenceCount)

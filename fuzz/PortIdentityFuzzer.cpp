@@ -53,6 +53,26 @@ QStringList devices(const QSettings& settings, bool output)
     return output ? QStringList{"Synth<[Out]>", "Surface<[Out]>"} : QStringList{"Synth<[Inp]>", "Surface<[Inp]>"};
 }
 
+// The first accessor of a run: it names the devices of the file's "devices" lists, read through
+// its own settings object before init, so the files are looked up and parsed once for both.
+class FileListedPortAccessor : public ListedPortAccessor {
+public:
+    FileListedPortAccessor()
+        : ListedPortAccessor(kProduct)
+    {
+        const QSettings& file = settings();
+        readable = file.status() == QSettings::NoError;
+        inputs = devices(file, false);
+        outputs = devices(file, true);
+        setDevices(inputs, outputs);
+        init();
+    }
+
+    bool readable = false;
+    QStringList inputs;
+    QStringList outputs;
+};
+
 // Port text -> identity of one direction, with every named device present.
 QMap<QString, QUuid> identities(UniIMIDIPortAccessor& accessor, const QStringList& names, bool output)
 {
@@ -76,16 +96,10 @@ QMap<QString, QUuid> identities(UniIMIDIPortAccessor& accessor, const QStringLis
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     writeSettings(data, size);
-    QStringList inputs, outputs;
-    bool readable = false;
-    {
-        const QSettings settings(QSettings::UserScope, QStringLiteral("vela-tests"), kProduct);
-        readable = settings.status() == QSettings::NoError;
-        inputs = devices(settings, false);
-        outputs = devices(settings, true);
-    }
-
-    auto* first = new ListedPortAccessor(kProduct, inputs, outputs);
+    auto* first = new FileListedPortAccessor;
+    const bool readable = first->readable;
+    const QStringList inputs = first->inputs;
+    const QStringList outputs = first->outputs;
     const QMap<QString, QUuid> firstInputs = identities(*first, inputs, false);
     const QMap<QString, QUuid> firstOutputs = identities(*first, outputs, true);
     first->Release();

@@ -87,7 +87,8 @@ void UniIMIDIPortAccessor::load(const QSettings& settings, bool output)
         const QString name = deviceName(device, output);
         if (name.isEmpty())
             continue;
-        const QString text = QStringLiteral("%1;%2").arg(device + 1).arg(name);
+        // The port text "<number>;<name>", joined in one go (arg would scan the pattern twice).
+        const QString text = QString::number(device + 1) + u';' + name;
         QUuid identity;
         for (qsizetype i = 0; i < names.size() && identity.isNull(); ++i) {
             if (names[i] == text && !map.contains(ids[i]))

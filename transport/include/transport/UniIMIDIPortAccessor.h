@@ -43,12 +43,14 @@ protected:
     // The number of device indexes to look at, counted from 0.
     virtual int numberOfDevices(bool output) = 0;
 
+    // The settings object of the identities, made on first use. A subclass that keeps its own
+    // entries in the same settings reads them here rather than looking the files up once more.
+    QSettings& settings();
+
 private:
     void load(const QSettings& settings, bool output);
     // Adds the identities the settings lack; false when the lists were left as they were.
     bool store(QSettings& settings, bool output) const;
-
-    QSettings& settings();
 
     TSystemMIDIMap inputs_;
     TSystemMIDIMap outputs_;

@@ -117,74 +117,47 @@ int CEditorBlk::getElementIndex(const uchar* address, int adrsLen, const BLKADRI
 
 namespace {
 
-// The places locateParam found last, per thread: the surface, the bulk engines and the editors
-// read the same few addresses again and again, each time through the block index and the
-// block's parameter index. A slot holds the map's own owning block and range of one address
-// and the element's place in that block; a board's block that stands in is asked for anew on
-// every look-up, as the current board may change at any time.
-constexpr int kRememberedAddressBytes = 8;
+// The places locateParam found last are remembered per thread: the surface, the bulk engines and
+// the editors read the same few addresses again and again, each time through the block index and
+// the block's parameter index.
 constexpr int kPlaceSlotBits = 8;
-
-struct RememberedPlace
-{
-    quint64 stamp = 0; // the block model's stamp when found; 0: empty
-    int midi = 0;
-    int adrsLen = 0;
-    uchar address[kRememberedAddressBytes] = {};
-    const BLK* blk = nullptr; // null: no block owns the address
-    const BLKADRINFO* range = nullptr;
-    bool located = false;
-    PRM_LOCATION at;
-};
-
-thread_local std::array<RememberedPlace, size_t(1) << kPlaceSlotBits> t_places;
 
 std::atomic<quint64> g_lastLocateStamp{0};
 
-RememberedPlace& placeSlot(int midi, const uchar* address, int adrsLen)
+} // namespace
+
+CEditorBlk::RememberedPlace& CEditorBlk::rememberedPlace(int midi, const uchar* address, int adrsLen)
 {
+    thread_local std::array<RememberedPlace, size_t(1) << kPlaceSlotBits> places;
     quint64 key = quint64(uchar(midi));
     for (int k = 0; k < adrsLen; ++k)
         key = (key << 8 | address[k]) + (key >> 56);
-    return t_places[size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kPlaceSlotBits))];
+    return places[size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kPlaceSlotBits))];
 }
-
-} // namespace
 
 void CEditorBlk::forgetPlaces()
 {
     m_locateStamp = ++g_lastLocateStamp;
 }
 
+// A remembered place holds the map's own block and range and the element's place in it, as an
+// initial-data link keeps them: a board's block that stands in is asked for anew on every look-up,
+// as the current board may change at any time.
 bool CEditorBlk::locateParam(int midi, const uchar* address, PRM_LOCATION* out) const
 {
     const int adrsLen = m_format ? m_format->getAddressLength(midi) : 0;
     if (adrsLen <= 0)
         return false;
-    if (adrsLen > kRememberedAddressBytes) {
-        const BLKADRINFO* owner = nullptr;
-        const BLK* blk = owningBlock(midi, address, &owner);
-        return blk && locateIn(blk, *owner, adrsLen, address, out);
-    }
-    RememberedPlace& place = placeSlot(midi, address, adrsLen);
-    if (place.stamp != m_locateStamp || place.midi != midi || place.adrsLen != adrsLen
-        || std::memcmp(place.address, address, size_t(adrsLen)) != 0) {
-        int range = 0;
+    RememberedPlace& place = rememberedPlace(midi, address, adrsLen);
+    FoundAddress& found = place.found;
+    if (place.stamp != m_locateStamp || found.midi != midi || found.address.size() != size_t(adrsLen)
+        || std::memcmp(found.address.data(), address, size_t(adrsLen)) != 0) {
+        // The slot's address buffer is reused for the address now found.
+        found.address.assign(address, address + adrsLen);
+        found = findOnce(midi, std::move(found.address));
         place.stamp = m_locateStamp;
-        place.midi = midi;
-        place.adrsLen = adrsLen;
-        std::memcpy(place.address, address, size_t(adrsLen));
-        place.blk = m_blocks.blockAt(midi, address, adrsLen, &range);
-        place.range = place.blk ? &place.blk->adrsInfo[range] : nullptr;
-        place.located = place.blk && locateIn(place.blk, *place.range, adrsLen, address, &place.at);
     }
-    if (!place.blk)
-        return false;
-    if (const BLK* board = m_boards ? m_boards->boardBlock(*place.blk) : nullptr)
-        return locateIn(board, *place.range, adrsLen, address, out);
-    if (place.located)
-        *out = place.at;
-    return place.located;
+    return locateFound(found, out);
 }
 
 bool CEditorBlk::locateIn(const BLK* blk, const BLKADRINFO& owner, int adrsLen, const uchar* address,

@@ -229,6 +229,14 @@ private:
 
     // Renews m_locateStamp: the places locateParam remembered are forgotten.
     void forgetPlaces();
+    // An address locateParam found, with the stamp of the block model it was found in.
+    struct RememberedPlace
+    {
+        quint64 stamp = 0; // 0: empty
+        FoundAddress found;
+    };
+    // The calling thread's slot for the address.
+    static RememberedPlace& rememberedPlace(int midi, const uchar* address, int adrsLen);
 
     QString m_path;
     // The places locateParam found are remembered per thread with this stamp; no two block
